@@ -1,0 +1,30 @@
+#pragma once
+// A thread that runs its body from construction on. The owner waits for it
+// with WaitFor (bounded) or Join; a thread the owner gave up on is detached
+// and must only touch state it co-owns.
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace platform {
+
+class Thread {
+ public:
+  explicit Thread(std::function<void()> body);
+  ~Thread();  // joins unless detached or already joined
+  Thread(const Thread&) = delete;
+  Thread& operator=(const Thread&) = delete;
+
+  // True when the body has returned within timeoutMs.
+  bool WaitFor(uint32_t timeoutMs);
+  void Join();
+  void Detach();
+  // True when called on this thread itself.
+  bool IsCurrent() const;
+
+ private:
+  struct State;
+  std::shared_ptr<State> state_;
+};
+
+}  // namespace platform

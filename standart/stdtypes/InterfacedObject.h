@@ -1,0 +1,75 @@
+#pragma once
+// The reference-counting base: the count starts at 0, every reference handed
+// out adds one, and the object deletes itself when the last one is released.
+// This is the one place that frees objects with delete.
+#include <atomic>
+#include <cstdint>
+
+class TInterfacedObject {
+ public:
+  TInterfacedObject() = default;
+  TInterfacedObject(const TInterfacedObject&) = delete;
+  TInterfacedObject& operator=(const TInterfacedObject&) = delete;
+
+  uint32_t AddRefObject() { return ++refCount_; }
+  uint32_t ReleaseObject() {
+    const uint32_t left = --refCount_;
+    if (left == 0) delete this;
+    return left;
+  }
+  uint32_t RefCount() const { return refCount_; }
+
+  // Creates an object owned by reference counting alone.
+  template <class T, class... Args>
+  static T* Make(Args&&... args) {
+    return new T(static_cast<Args&&>(args)...);
+  }
+
+ protected:
+  virtual ~TInterfacedObject() = default;
+
+ private:
+  std::atomic<uint32_t> refCount_{0};
+};
+
+// Holds one counted reference to an interface or object with AddRef/Release.
+template <class T>
+class ComPtr {
+ public:
+  ComPtr() = default;
+  ComPtr(T* p) : p_(p) {  // NOLINT: implicit, like an interface variable
+    if (p_) p_->AddRef();
+  }
+  ComPtr(const ComPtr& o) : ComPtr(o.p_) {}
+  ComPtr(ComPtr&& o) noexcept : p_(o.p_) { o.p_ = nullptr; }
+  ~ComPtr() { reset(); }
+  ComPtr& operator=(ComPtr o) noexcept {
+    T* old = p_;
+    p_ = o.p_;
+    o.p_ = old;
+    return *this;
+  }
+  // Takes over a reference the caller already holds.
+  static ComPtr Adopt(T* p) {
+    ComPtr r;
+    r.p_ = p;
+    return r;
+  }
+  void reset() {
+    if (p_) {
+      T* old = p_;
+      p_ = nullptr;
+      old->Release();
+    }
+  }
+  T* get() const { return p_; }
+  T* operator->() const { return p_; }
+  explicit operator bool() const { return p_ != nullptr; }
+  T** put() {
+    reset();
+    return &p_;
+  }
+
+ private:
+  T* p_ = nullptr;
+};
