@@ -203,6 +203,12 @@ TEST(ZavBk, DocumentsWithoutAnOrder) {
   }
 }
 
+TEST(ZavBk, VersionStampFollowsTheIdentityOutsideTestMode) {
+  EXPECT_EQ(Render("ZAV_BK", R"(<a Situation="1" name="Login" guid="G"/>)", false),
+            Titled("<Document item_code=\"1\" item_name=\"Login\" guid=\"G\" title_dll_version=\"1\">" +
+                   kEmptySysParams + "</Document>"));
+}
+
 TEST(ZavBk, OrderAndTargetOrderEachListTheSameLines) {
   const std::string document =
       R"(<a Situation="6"><ToOrder seqNumber="2" orderName="T2"/><FromOrder seqNumber="1" orderName="T1"/>)"
