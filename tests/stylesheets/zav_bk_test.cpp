@@ -61,7 +61,8 @@ void ExpectElements(const std::vector<Case>& cases, const std::string& tag) {
 }
 
 const std::string kEmptySysParams =
-    "<SysParams><rest_code/><unit_code/><server_name/><transaction_time/><shift_date/><shift_num/></SysParams>";
+    "<SysParams><rest_code/><unit_code/><server_name/><transaction_time/><shift_date/><shift_num/>"
+    "</SysParams>";
 const std::string kEmptyOrderFields =
     "<item_code/><item_name/><guid/><item_total/><transaction_time/>"
     "<order_type><item_code/><item_name/></order_type><Guests/><Waiter/>";
@@ -124,66 +125,77 @@ TEST(ZavBk, FullRecordOfAnOrder) {
   const std::string soupFields =
       "<item_code>1</item_code><item_name>Soup</item_name><guid>CG</guid><item_price>2.50</item_price>"
       "<item_count>1.000</item_count><item_seat/><kds_state/>";
-  EXPECT_EQ(Record(document),
-            Titled("<Document item_code=\"5\" item_name=\"Edit order\" guid=\"EV\">"
-                   "<Comment>Receipt</Comment>"
-                   "<SysParams><rest_code>R1</rest_code><unit_code>7</unit_code><server_name>SRV</server_name>"
-                   "<transaction_time>02.01.2026 10:00:00</transaction_time><shift_date>02.01.2026</shift_date>"
-                   "<shift_num>3</shift_num>"
-                   "<LoginPerson><item_code>11</item_code><item_name>Ann</item_name><ptype>Cashier</ptype></LoginPerson>"
-                   "</SysParams>"
-                   "<Order><item_code>42</item_code><item_name>T1</item_name><guid>OG</guid><item_total>150</item_total>"
-                   "<transaction_time>2026-01-02T09:00:00</transaction_time>"
-                   "<order_type><item_code>1</item_code><item_name>Hall</item_name></order_type>"
-                   "<Guests><Guest><item_seat>1</item_seat><item_name>A</item_name></Guest>"
-                   "<Guest><item_seat>2</item_seat><item_name>B</item_name><card_code>C1</card_code>"
-                   "<interface_code>9</interface_code></Guest></Guests>"
-                   "<Waiter><item_code>12</item_code><item_name>Bob</item_name><ptype>Waiter</ptype></Waiter></Order>"
-                   "<CheckLines>"
-                   "<CheckLine><item_code>2</item_code><item_name>Lunch</item_name><guid>C1</guid>"
-                   "<item_price>9.00</item_price><item_count>1.000</item_count><item_seat/><printed>1</printed>"
-                   "<ComboItems><Dish><item_code>3</item_code><item_name>Tea</item_name><guid>P1</guid>"
-                   "<item_count>1</item_count><item_price>.00</item_price><kds_state>0</kds_state></Dish></ComboItems>"
-                   "</CheckLine>"
-                   "<CheckLine><item_code>1</item_code><item_name>Soup</item_name><guid>D1</guid>"
-                   "<item_price>2.50</item_price><item_count>1.000</item_count><item_seat>2</item_seat>"
-                   "<printed>1</printed><kds_state>3</kds_state>"
-                   "<Modifiers><Modifier><item_code>m</item_code><item_name>Salt</item_name><guid>MG</guid>"
-                   "<item_count>2</item_count><item_price>.05</item_price></Modifier></Modifiers>"
-                   "<Discounts><Discount><item_code>d</item_code><item_name>Happy</item_name><guid>DG</guid>"
-                   "<item_total>-.25</item_total><item_seat>2</item_seat></Discount></Discounts>"
-                   "<Voids><Void><Cashier><item_code>5</item_code><item_name>Vic</item_name><ptype>Manager</ptype>"
-                   "</Cashier><item_code>v</item_code><item_name>Mistake</item_name><guid>VG</guid>"
-                   "<item_count>.500</item_count><item_total>1.25</item_total>"
-                   "<transaction_time>02.01.2026 09:30:00</transaction_time></Void></Voids>"
-                   "</CheckLine>"
-                   "</CheckLines>"
-                   "<Discounts><Discount><item_code>x</item_code><item_name>Total</item_name><guid>XG</guid>"
-                   "<item_total>-1.00</item_total><item_seat/></Discount></Discounts>"
-                   "<PayLines><Pay><item_code>p</item_code><item_name>Cash</item_name><guid>PG</guid>"
-                   "<item_total>1.50</item_total></Pay></PayLines>"
-                   "<Check><check_number>77</check_number><guid>PC</guid><item_total>1.50</item_total>"
-                   "<item_seat>0</item_seat><transaction_time>02.01.2026 10:00:00</transaction_time>"
-                   "<Cashier><item_code>5</item_code><item_name>Vic</item_name><ptype>Manager</ptype></Cashier></Check>"
-                   "<ChangedItem><guid>CG</guid><new>1</new><oper_guid>OpG</oper_guid><oper_code>1</oper_code>"
-                   "<oper_name>Add</oper_name>"
-                   "<Manager><item_code>8</item_code><item_name>Max</item_name><ptype>Boss</ptype></Manager>"
-                   "<Item><CheckLine>" + soupFields + "</CheckLine></Item></ChangedItem>"
-                   "</Document>"));
+  EXPECT_EQ(
+      Record(document),
+      Titled(
+          "<Document item_code=\"5\" item_name=\"Edit order\" guid=\"EV\">"
+          "<Comment>Receipt</Comment>"
+          "<SysParams><rest_code>R1</rest_code><unit_code>7</unit_code><server_name>SRV</server_name>"
+          "<transaction_time>02.01.2026 10:00:00</transaction_time><shift_date>02.01.2026</shift_date>"
+          "<shift_num>3</shift_num>"
+          "<LoginPerson><item_code>11</item_code><item_name>Ann</item_name><ptype>Cashier</ptype>"
+          "</LoginPerson>"
+          "</SysParams>"
+          "<Order><item_code>42</item_code><item_name>T1</item_name><guid>OG</guid>"
+          "<item_total>150</item_total>"
+          "<transaction_time>2026-01-02T09:00:00</transaction_time>"
+          "<order_type><item_code>1</item_code><item_name>Hall</item_name></order_type>"
+          "<Guests><Guest><item_seat>1</item_seat><item_name>A</item_name></Guest>"
+          "<Guest><item_seat>2</item_seat><item_name>B</item_name><card_code>C1</card_code>"
+          "<interface_code>9</interface_code></Guest></Guests>"
+          "<Waiter><item_code>12</item_code><item_name>Bob</item_name><ptype>Waiter</ptype></Waiter></Order>"
+          "<CheckLines>"
+          "<CheckLine><item_code>2</item_code><item_name>Lunch</item_name><guid>C1</guid>"
+          "<item_price>9.00</item_price><item_count>1.000</item_count><item_seat/><printed>1</printed>"
+          "<ComboItems><Dish><item_code>3</item_code><item_name>Tea</item_name><guid>P1</guid>"
+          "<item_count>1</item_count><item_price>.00</item_price><kds_state>0</kds_state></Dish></ComboItems>"
+          "</CheckLine>"
+          "<CheckLine><item_code>1</item_code><item_name>Soup</item_name><guid>D1</guid>"
+          "<item_price>2.50</item_price><item_count>1.000</item_count><item_seat>2</item_seat>"
+          "<printed>1</printed><kds_state>3</kds_state>"
+          "<Modifiers><Modifier><item_code>m</item_code><item_name>Salt</item_name><guid>MG</guid>"
+          "<item_count>2</item_count><item_price>.05</item_price></Modifier></Modifiers>"
+          "<Discounts><Discount><item_code>d</item_code><item_name>Happy</item_name><guid>DG</guid>"
+          "<item_total>-.25</item_total><item_seat>2</item_seat></Discount></Discounts>"
+          "<Voids><Void><Cashier><item_code>5</item_code><item_name>Vic</item_name><ptype>Manager</ptype>"
+          "</Cashier><item_code>v</item_code><item_name>Mistake</item_name><guid>VG</guid>"
+          "<item_count>.500</item_count><item_total>1.25</item_total>"
+          "<transaction_time>02.01.2026 09:30:00</transaction_time></Void></Voids>"
+          "</CheckLine>"
+          "</CheckLines>"
+          "<Discounts><Discount><item_code>x</item_code><item_name>Total</item_name><guid>XG</guid>"
+          "<item_total>-1.00</item_total><item_seat/></Discount></Discounts>"
+          "<PayLines><Pay><item_code>p</item_code><item_name>Cash</item_name><guid>PG</guid>"
+          "<item_total>1.50</item_total></Pay></PayLines>"
+          "<Check><check_number>77</check_number><guid>PC</guid><item_total>1.50</item_total>"
+          "<item_seat>0</item_seat><transaction_time>02.01.2026 10:00:00</transaction_time>"
+          "<Cashier><item_code>5</item_code><item_name>Vic</item_name><ptype>Manager</ptype></Cashier>"
+          "</Check>"
+          "<ChangedItem><guid>CG</guid><new>1</new><oper_guid>OpG</oper_guid><oper_code>1</oper_code>"
+          "<oper_name>Add</oper_name>"
+          "<Manager><item_code>8</item_code><item_name>Max</item_name><ptype>Boss</ptype></Manager>"
+          "<Item><CheckLine>" +
+          soupFields +
+          "</CheckLine></Item></ChangedItem>"
+          "</Document>"));
 }
 
 TEST(ZavBk, DocumentsWithoutAnOrder) {
   const std::vector<Case> cases = {
-      {"empty root", "<a/>", "<Document item_code=\"\" item_name=\"\" guid=\"\">" + kEmptySysParams + "</Document>"},
+      {"empty root", "<a/>",
+       "<Document item_code=\"\" item_name=\"\" guid=\"\">" + kEmptySysParams + "</Document>"},
       {"log-in with the person logged in",
        R"(<a Situation="1" name="Login" guid="G"><Waiter code="1" name="Al"><Role name="Cashier"/></Waiter></a>)",
-       "<Document item_code=\"1\" item_name=\"Login\" guid=\"G\"><SysParams><rest_code/><unit_code/><server_name/>"
-       "<transaction_time/><shift_date/><shift_num/><LoginPerson><item_code>1</item_code><item_name>Al</item_name>"
+       "<Document item_code=\"1\" item_name=\"Login\" "
+       "guid=\"G\"><SysParams><rest_code/><unit_code/><server_name/>"
+       "<transaction_time/><shift_date/><shift_num/><LoginPerson><item_code>1</item_code>"
+       "<item_name>Al</item_name>"
        "<ptype>Cashier</ptype></LoginPerson></SysParams></Document>"},
       {"change log without an order",
        R"(<a Situation="3"><ChangeLog><Item guid="I"><Oper id="7" name="Open" guid="O"/></Item></ChangeLog></a>)",
        "<Document item_code=\"3\" item_name=\"\" guid=\"\">" + kEmptySysParams +
-           "<ChangedItem><guid>I</guid><oper_guid>O</oper_guid><oper_code>7</oper_code><oper_name>Open</oper_name>"
+           "<ChangedItem><guid>I</guid><oper_guid>O</oper_guid><oper_code>7</oper_code>"
+           "<oper_name>Open</oper_name>"
            "<Item/></ChangedItem></Document>"},
       {"empty change log", R"(<a Situation="3"><ChangeLog/></a>)",
        "<Document item_code=\"3\" item_name=\"\" guid=\"\">" + kEmptySysParams + "</Document>"},
@@ -217,19 +229,25 @@ TEST(ZavBk, OrderAndTargetOrderEachListTheSameLines) {
       R"(<PrintCheck uni="4" CheckNum="9" amount="100" deleted="0"><Pay name="Card" amount="100"/></PrintCheck>)"
       R"(<Pay deleted="0"/></Session><Item uni="4"/></a>)";
   const std::string groups =
-      "<CheckLines><CheckLine><item_code>1</item_code><item_name>Tea</item_name><guid/><item_price>1.00</item_price>"
+      "<CheckLines><CheckLine><item_code>1</item_code><item_name>Tea</item_name><guid/>"
+      "<item_price>1.00</item_price>"
       "<item_count>1.000</item_count><item_seat/><kds_state/></CheckLine></CheckLines><Discounts/>"
-      "<PayLines><Pay><item_code/><item_name>Card</item_name><guid/><item_total>1.00</item_total></Pay></PayLines>"
-      "<Check><check_number>9</check_number><guid/><item_total>1.00</item_total><item_seat/><Cashier/></Check>";
-  const std::string fields = "<guid/><item_total/><transaction_time/><order_type><item_code/><item_name/></order_type>"
-                             "<Guests/><Waiter/>";
-  EXPECT_EQ(Record(document),
-            Titled("<Document item_code=\"6\" item_name=\"\" guid=\"\">" + kEmptySysParams +
-                   "<Order><item_code>2</item_code><item_name>T2</item_name>" + fields + "</Order>" + groups +
-                   "<Order><item_code>1</item_code><item_name>T1</item_name><guid/><item_total>900</item_total>"
-                   "<transaction_time/><order_type><item_code/><item_name/></order_type><Guests/><Waiter/></Order>" +
-                   groups + "<FromOrder><item_code>1</item_code><item_name>T1</item_name>" + fields +
-                   "</FromOrder></Document>"));
+      "<PayLines><Pay><item_code/><item_name>Card</item_name><guid/><item_total>1.00</item_total></Pay>"
+      "</PayLines>"
+      "<Check><check_number>9</check_number><guid/><item_total>1.00</item_total><item_seat/><Cashier/>"
+      "</Check>";
+  const std::string fields =
+      "<guid/><item_total/><transaction_time/><order_type><item_code/><item_name/></order_type>"
+      "<Guests/><Waiter/>";
+  EXPECT_EQ(
+      Record(document),
+      Titled(
+          "<Document item_code=\"6\" item_name=\"\" guid=\"\">" + kEmptySysParams +
+          "<Order><item_code>2</item_code><item_name>T2</item_name>" + fields + "</Order>" + groups +
+          "<Order><item_code>1</item_code><item_name>T1</item_name><guid/><item_total>900</item_total>"
+          "<transaction_time/><order_type><item_code/><item_name/></order_type><Guests/><Waiter/></Order>" +
+          groups + "<FromOrder><item_code>1</item_code><item_name>T1</item_name>" + fields +
+          "</FromOrder></Document>"));
 }
 
 TEST(ZavBk, OrderFields) {
@@ -241,7 +259,8 @@ TEST(ZavBk, OrderFields) {
            "<Order><item_code/><item_name/><guid/><item_total/><transaction_time/>"
            "<order_type><item_code/><item_name/></order_type><Guests>"
            "<Guest><item_seat>1</item_seat><item_name>A</item_name></Guest>"
-           "<Guest><item_seat>2</item_seat><item_name>B</item_name><card_code>K</card_code><interface_code/></Guest>"
+           "<Guest><item_seat>2</item_seat><item_name>B</item_name><card_code>K</card_code>"
+           "<interface_code/></Guest>"
            "</Guests><Waiter/></Order>"},
       },
       "Order");
@@ -249,17 +268,19 @@ TEST(ZavBk, OrderFields) {
 
 TEST(ZavBk, NumberForms) {
   const std::vector<std::pair<const char*, const char*>> money = {
-      {"50", ".50"}, {"0", ".00"}, {"-25", "-.25"}, {"100050", "1000.50"}, {"123456789", "1234567.89"},
+      {"50", ".50"},  {"0", ".00"},     {"-25", "-.25"}, {"100050", "1000.50"}, {"123456789", "1234567.89"},
       {"abc", "NaN"}, {nullptr, "NaN"},
   };
   for (const auto& [amount, written] : money) {
     SCOPED_TRACE(amount ? amount : "no amount");
     const std::string attribute = amount ? std::string(" amount=\"") + amount + "\"" : "";
     const std::string record = Record("<a><Order/><Session><Discount" + attribute + "/></Session></a>");
-    EXPECT_EQ(Elements(Elements(record, "Discounts"), "item_total"), std::string("<item_total>") + written + "</item_total>");
+    EXPECT_EQ(Elements(Elements(record, "Discounts"), "item_total"),
+              std::string("<item_total>") + written + "</item_total>");
   }
   const std::vector<std::pair<const char*, const char*>> quantities = {
-      {"1000", "1.000"}, {"500", ".500"}, {"0", ".000"}, {"-250", "-.250"}, {"1000500", "1000.500"}, {"x", "NaN"},
+      {"1000", "1.000"}, {"500", ".500"},         {"0", ".000"},
+      {"-250", "-.250"}, {"1000500", "1000.500"}, {"x", "NaN"},
   };
   for (const auto& [quantity, written] : quantities) {
     SCOPED_TRACE(quantity);
@@ -271,7 +292,8 @@ TEST(ZavBk, NumberForms) {
 
 TEST(ZavBk, CheckLines) {
   const std::string componentVoid =
-      "<Voids><Void><Cashier/><item_code/><item_name/><guid/><item_count>.500</item_count><item_total>NaN</item_total>"
+      "<Voids><Void><Cashier/><item_code/><item_name/><guid/><item_count>.500</item_count>"
+      "<item_total>NaN</item_total>"
       "<transaction_time/></Void></Voids>";
   ExpectElements(
       {
@@ -290,12 +312,17 @@ TEST(ZavBk, CheckLines) {
            "<CheckLines>" +
                BareCombo("2.000",
                          "<printed/><ComboItems>"
-                         "<Dish><item_code/><item_name/><guid/><item_count>1.5</item_count><item_price>NaN</item_price>"
-                         "<kds_state/>" + componentVoid + "</Dish>"
-                         "<Dish><item_code/><item_name/><guid/><item_count>3</item_count><item_price>NaN</item_price>"
-                         "<kds_state/></Dish>"
-                         "<Dish><item_code/><item_name/><guid/><item_count>NaN</item_count><item_price>NaN</item_price>"
-                         "<kds_state/></Dish></ComboItems>") +
+                         "<Dish><item_code/><item_name/><guid/><item_count>1.5</item_count>"
+                         "<item_price>NaN</item_price>"
+                         "<kds_state/>" +
+                             componentVoid +
+                             "</Dish>"
+                             "<Dish><item_code/><item_name/><guid/>"
+                             "<item_count>3</item_count><item_price>NaN</item_price>"
+                             "<kds_state/></Dish>"
+                             "<Dish><item_code/><item_name/><guid/>"
+                             "<item_count>NaN</item_count><item_price>NaN</item_price>"
+                             "<kds_state/></Dish></ComboItems>") +
                "</CheckLines>"},
           {"printed mark of the parent: combos always, dishes when present",
            R"(<a><Order/><Session><Dish quantity="1000"/><Combo quantity="1000"/></Session></a>)",
@@ -310,12 +337,13 @@ TEST(ZavBk, CheckLines) {
            R"(<Combo quantity="1000"><Void quantity="250"/><Void quantity="250"/><Modi name="m"/><Discount/></Combo>)"
            R"(<Combo quantity="1000"><Void quantity="0"/></Combo><Combo quantity="1000"><Void quantity="x"/></Combo>)"
            R"(</Session></a>)",
-           "<CheckLines>" + BareCombo("1.000", "<printed/><Void>.500</Void><ComboItems/>") + BareCombo("1.000") +
-               BareCombo("1.000") + "</CheckLines>"},
+           "<CheckLines>" + BareCombo("1.000", "<printed/><Void>.500</Void><ComboItems/>") +
+               BareCombo("1.000") + BareCombo("1.000") + "</CheckLines>"},
           {"sorted by ID as text, equal keys in document order",
            R"(<a><Order/><Session><Dish code="a"><ID>9</ID></Dish><Dish code="b"><ID>10</ID></Dish>)"
            R"(<Dish code="c"/><Dish code="d"><ID>10</ID></Dish></Session></a>)",
-           "<CheckLines>" + CodedDish("c") + CodedDish("b") + CodedDish("d") + CodedDish("a") + "</CheckLines>"},
+           "<CheckLines>" + CodedDish("c") + CodedDish("b") + CodedDish("d") + CodedDish("a") +
+               "</CheckLines>"},
           {"situation 8 lists the subject's lines after the order's",
            R"(<a Situation="8"><Order/><Session><Dish code="o"><ID>2</ID></Dish></Session>)"
            R"(<Item><Session><Dish code="y"><ID>3</ID></Dish><Dish code="x"><ID>1</ID></Dish></Session></Item></a>)",
@@ -330,11 +358,13 @@ TEST(ZavBk, CheckLines) {
 
 TEST(ZavBk, PayLinesNeedAnUndeletedSessionPay) {
   const std::string cash = R"(<PrintCheck deleted="0"><Pay name="Cash" amount="150"/></PrintCheck>)";
-  const std::string cashPay = "<Pay><item_code/><item_name>Cash</item_name><guid/><item_total>1.50</item_total></Pay>";
+  const std::string cashPay =
+      "<Pay><item_code/><item_name>Cash</item_name><guid/><item_total>1.50</item_total></Pay>";
   ExpectElements(
       {
           {"paid check and an undeleted session pay",
-           "<a><Order/><Session>" + cash + R"(<Pay deleted="0"/></Session></a>)", "<PayLines>" + cashPay + "</PayLines>"},
+           "<a><Order/><Session>" + cash + R"(<Pay deleted="0"/></Session></a>)",
+           "<PayLines>" + cashPay + "</PayLines>"},
           {"no session pay", "<a><Order/><Session>" + cash + "</Session></a>", ""},
           {"session pay without deleted", "<a><Order/><Session>" + cash + "<Pay/></Session></a>", ""},
           {"deleted session pay", "<a><Order/><Session>" + cash + R"(<Pay deleted="1"/></Session></a>)", ""},
@@ -349,7 +379,8 @@ TEST(ZavBk, PayLinesNeedAnUndeletedSessionPay) {
                R"(<PrintCheck deleted="2"><Pay code="c" name="Card" guid="g" amount="250" cardCode="4111">)"
                R"(<Interface code="3"/></Pay></PrintCheck><Pay deleted="0"/></Session></a>)",
            "<PayLines>" + cashPay +
-               "<Pay><item_code>c</item_code><item_name>Card</item_name><guid>g</guid><item_total>2.50</item_total>"
+               "<Pay><item_code>c</item_code><item_name>Card</item_name><guid>g</guid>"
+               "<item_total>2.50</item_total>"
                "<card_code>4111</card_code><interface_code>3</interface_code></Pay></PayLines>"},
       },
       "PayLines");
@@ -372,22 +403,28 @@ TEST(ZavBk, ChecksOfTheSubject) {
           {"times in a fixed order, each only when present",
            document(R"(<PrintCheck uni="9" deleteTime="d" billTime="b" startTime="s" printTime="p"/>)"
                     R"(<PrintCheck uni="9" billTime="b2"/>)"),
-           "<Check><check_number/><guid/><item_total>NaN</item_total><item_seat/><transaction_time>p</transaction_time>"
+           "<Check><check_number/><guid/><item_total>NaN</item_total><item_seat/>"
+           "<transaction_time>p</transaction_time>"
            "<start_time>s</start_time><bill_time>b</bill_time><delete_time>d</delete_time><Cashier/></Check>"
-           "<Check><check_number/><guid/><item_total>NaN</item_total><item_seat/><bill_time>b2</bill_time><Cashier/>"
+           "<Check><check_number/><guid/><item_total>NaN</item_total><item_seat/>"
+           "<bill_time>b2</bill_time><Cashier/>"
            "</Check>"},
           {"every check of the subject, deleted ones too, others not",
            document(R"(<PrintCheck uni="9" CheckNum="1" deleted="1"/><PrintCheck uni="8" CheckNum="2"/>)"
                     R"(<PrintCheck uni="9" CheckNum="3"/>)"),
-           "<Check><check_number>1</check_number><guid/><item_total>NaN</item_total><item_seat/><Cashier/></Check>"
-           "<Check><check_number>3</check_number><guid/><item_total>NaN</item_total><item_seat/><Cashier/></Check>"},
+           "<Check><check_number>1</check_number><guid/><item_total>NaN</item_total><item_seat/><Cashier/>"
+           "</Check>"
+           "<Check><check_number>3</check_number><guid/><item_total>NaN</item_total><item_seat/><Cashier/>"
+           "</Check>"},
           {"no subject, no check", document(R"(<PrintCheck uni="9"/>)", ""), ""},
       },
       "Check");
 }
 
 TEST(ZavBk, ChangedItemFromTheLastRecord) {
-  const auto document = [](const std::string& records) { return "<a><ChangeLog>" + records + "</ChangeLog></a>"; };
+  const auto document = [](const std::string& records) {
+    return "<a><ChangeLog>" + records + "</ChangeLog></a>";
+  };
   const std::string noOper = "<oper_guid/><oper_code/><oper_name/>";
   ExpectElements(
       {
@@ -396,8 +433,8 @@ TEST(ZavBk, ChangedItemFromTheLastRecord) {
            "<ChangedItem><guid>g</guid><changed>0</changed>" + noOper + "<Item/></ChangedItem>"},
           {"changed 1: old and new value",
            document(R"(<Item guid="g" changed="1" OldStrValue="a" NewStrValue="b"/>)"),
-           "<ChangedItem><guid>g</guid><changed>1</changed><oldvalue>a</oldvalue><newvalue>b</newvalue>" + noOper +
-               "<Item/></ChangedItem>"},
+           "<ChangedItem><guid>g</guid><changed>1</changed><oldvalue>a</oldvalue><newvalue>b</newvalue>" +
+               noOper + "<Item/></ChangedItem>"},
           {"new copied, deleted only when 1", document(R"(<Item new="0" deleted="0"/>)"),
            "<ChangedItem><guid/><new>0</new>" + noOper + "<Item/></ChangedItem>"},
           {"deleted line", document(R"(<Item new="1" deleted="1"/>)"),
@@ -408,13 +445,16 @@ TEST(ZavBk, ChangedItemFromTheLastRecord) {
            document(R"(<Pay name="Old"/><Pay code="p" name="Cash" amount="150"/>)"
                     R"(<Item guid="i"><Oper id="1" name="First"/><Oper id="256" name="Two" guid="og"/>)"
                     R"(<Manager code="8" name="Max"/></Item>)"),
-           "<ChangedItem><guid>i</guid><oper_guid>og</oper_guid><oper_code>1</oper_code><oper_name>First</oper_name>"
+           "<ChangedItem><guid>i</guid><oper_guid>og</oper_guid><oper_code>1</oper_code>"
+           "<oper_name>First</oper_name>"
            "<Manager><item_code>8</item_code><item_name>Max</item_name><ptype/></Manager>"
-           "<Item><Pay><item_code>p</item_code><item_name>Cash</item_name><guid/><item_total>1.50</item_total></Pay>"
+           "<Item><Pay><item_code>p</item_code><item_name>Cash</item_name><guid/>"
+           "<item_total>1.50</item_total></Pay>"
            "</Item></ChangedItem>"},
           {"operation 256 on a line after a check",
-           document(R"(<PrintCheck CheckNum="5" amount="100"/>)"
-                    R"(<Dish code="1" name="Tea" price="100" quantity="1000" guid="d"><Oper id="256"/></Dish>)"),
+           document(
+               R"(<PrintCheck CheckNum="5" amount="100"/>)"
+               R"(<Dish code="1" name="Tea" price="100" quantity="1000" guid="d"><Oper id="256"/></Dish>)"),
            "<ChangedItem><guid>d</guid><oper_guid/><oper_code>256</oper_code><oper_name/>"
            "<Item><CheckLine><item_code>1</item_code><item_name>Tea</item_name><guid>d</guid>"
            "<item_price>1.00</item_price><item_count>1.000</item_count><item_seat/><kds_state/></CheckLine>"
@@ -427,7 +467,9 @@ TEST(ZavBk, ChangedItemFromTheLastRecord) {
 }
 
 TEST(ZavBk, RecordsWithoutATemplateFallToTheBuiltInRules) {
-  const auto document = [](const std::string& record) { return "<a><ChangeLog>" + record + "</ChangeLog></a>"; };
+  const auto document = [](const std::string& record) {
+    return "<a><ChangeLog>" + record + "</ChangeLog></a>";
+  };
   ExpectElements(
       {
           {"prepayment writes nothing", document(R"(<Prepay name="Pre" amount="100"/>)"), "<Item/>"},
@@ -435,9 +477,12 @@ TEST(ZavBk, RecordsWithoutATemplateFallToTheBuiltInRules) {
           {"children go through the same templates",
            document(R"(<Item><Session><Dish code="1"/><Consum name="c"/></Session></Item>)"),
            "<Item>" + CodedDish("1") + "</Item>"},
-          {"a void record is a void", document(R"(<Void quantity="1000"><Author code="4" name="Vi"/></Void>)"),
-           "<Item><Void><Cashier><item_code>4</item_code><item_name>Vi</item_name><ptype/></Cashier><item_code/>"
-           "<item_name/><guid/><item_count>1.000</item_count><item_total>NaN</item_total><transaction_time/></Void>"
+          {"a void record is a void",
+           document(R"(<Void quantity="1000"><Author code="4" name="Vi"/></Void>)"),
+           "<Item><Void><Cashier><item_code>4</item_code><item_name>Vi</item_name><ptype/>"
+           "</Cashier><item_code/>"
+           "<item_name/><guid/><item_count>1.000</item_count><item_total>NaN</item_total>"
+           "<transaction_time/></Void>"
            "</Item>"},
       },
       "Item");
