@@ -254,6 +254,9 @@ TEST(ZavBk, OrderFields) {
   ExpectElements(
       {
           {"bare order", "<a><Order/></a>", "<Order>" + kEmptyOrderFields + "</Order>"},
+          {"names copied as characters", "<a><Order orderName=\"Стол 5\"/></a>",
+           "<Order><item_code/><item_name>Стол 5</item_name><guid/><item_total/><transaction_time/>"
+           "<order_type><item_code/><item_name/></order_type><Guests/><Waiter/></Order>"},
           {"guest seats count only the Guest siblings",
            R"(<a><Order><Guests><Guest guestLabel="A"/><Child/><Guest guestLabel="B" cardCode="K"/></Guests></Order></a>)",
            "<Order><item_code/><item_name/><guid/><item_total/><transaction_time/>"
