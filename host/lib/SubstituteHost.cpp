@@ -24,8 +24,9 @@ std::string LabelOf(const void* obj) {
 
 // Copies value into the module's buffer of capacity *size and reports the
 // value's length (plus the bias of a careless host).
-Bool AnswerText(const std::string& value, char* buffer, int32_t* size, int32_t bias) {
+Bool AnswerText(const std::string& value, char* buffer, int32_t* size, int32_t bias, int32_t repeatBias) {
   const int32_t capacity = *size;
+  if (capacity != 256 && capacity != 1024) bias += repeatBias;
   const auto length = static_cast<int32_t>(value.size());
   if (buffer != nullptr && capacity > 0) std::memcpy(buffer, value.data(), std::min(capacity, length));
   *size = length + bias;
@@ -86,7 +87,7 @@ struct SlotImpl {
     std::lock_guard<std::mutex> lock(host.mutex_);
     auto it = host.strParameters_.find(name ? name : "");
     if (it == host.strParameters_.end()) return 0;
-    return AnswerText(it->second, buffer, size, host.lengthBias_);
+    return AnswerText(it->second, buffer, size, host.lengthBias_, host.repeatBias_);
   }
   static Bool ORB_STDCALL GetIntSetting(void* self, Caller caller, int32_t index, int32_t* value) {
     SubstituteHost& host = Owner(self);
@@ -105,7 +106,7 @@ struct SlotImpl {
     std::lock_guard<std::mutex> lock(host.mutex_);
     auto it = host.strSettings_.find(index);
     if (it == host.strSettings_.end()) return 0;
-    return AnswerText(it->second, buffer, size, host.lengthBias_);
+    return AnswerText(it->second, buffer, size, host.lengthBias_, host.repeatBias_);
   }
   static Bool ORB_STDCALL GetObjProperty(void* self, Caller, void* obj, const char* name, intptr_t* value) {
     Owner(self).Record("7 " + LabelOf(obj) + " " + name);
@@ -134,7 +135,7 @@ struct SlotImpl {
     auto it = values.find(name);
     if (it == values.end()) return 0;
     std::lock_guard<std::mutex> lock(host.mutex_);
-    return AnswerText(it->second, buffer, size, host.lengthBias_);
+    return AnswerText(it->second, buffer, size, host.lengthBias_, host.repeatBias_);
   }
   static Bool ORB_REGISTER GetObjInterface(void* self, Caller, void* obj,
                                            ORB_STACK_ARGS2(const TGUID* iid, IUnknown** intf)) {
@@ -434,9 +435,10 @@ bool SubstituteHost::WaitForQueries(size_t count, std::chrono::milliseconds time
   return queriesChanged_.wait_for(lock, timeout, [&] { return queries_.size() >= count; });
 }
 
-void SubstituteHost::SetReportedLengthBias(int32_t bias) {
+void SubstituteHost::SetReportedLengthBias(int32_t bias, int32_t repeatBias) {
   std::lock_guard<std::mutex> lock(mutex_);
   lengthBias_ = bias;
+  repeatBias_ = repeatBias;
 }
 
 void SubstituteHost::SetAllocationShortfall(int32_t bytes) {

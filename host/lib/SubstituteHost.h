@@ -91,9 +91,11 @@ class SubstituteHost {
   std::vector<std::string> Queries() const;
   bool WaitForQueries(size_t count, std::chrono::milliseconds timeout) const;
 
-  // Faults of a careless host: slots 4, 6 and 9 report the length plus bias;
-  // slot 21 allocates that many bytes fewer than asked.
-  void SetReportedLengthBias(int32_t bias);
+  // Faults of a careless host: slots 4, 6 and 9 report the length plus bias
+  // (plus repeatBias for a repeated call, one whose capacity is neither of
+  // the first capacities 256 and 1024); slot 21 allocates that many bytes
+  // fewer than asked.
+  void SetReportedLengthBias(int32_t bias, int32_t repeatBias = 0);
   void SetAllocationShortfall(int32_t bytes);
 
   // Host strings the module asked for and has not freed.
@@ -152,6 +154,7 @@ class SubstituteHost {
   std::function<std::string(const std::string&)> queryHandler_;
   std::vector<std::string> queries_;
   int32_t lengthBias_ = 0;
+  int32_t repeatBias_ = 0;
   int32_t shortfall_ = 0;
   std::map<const char*, std::pair<std::unique_ptr<char[]>, int32_t>> hostStrings_;
   std::vector<std::string> calls_;

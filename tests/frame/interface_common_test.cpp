@@ -17,7 +17,7 @@ TEST_F(InterfaceCommonTest, GetInterfaceInfo) {
   };
   const Case cases[] = {
       {-1, "1"}, {-2, "Frame test about"}, {-3, "22"}, {-4, moduleFile}, {-5, "0"},
-      // Three characters outside ASCII reach the host as their six UTF-8 bytes.
+      // Three characters outside ASCII reach the host as their seven UTF-8 bytes.
       {-6, "\xC3\xA9\xE2\x82\xAC\xC3\xBC"}, {-7, "7"}, {-8, std::nullopt}, {0, std::nullopt}, {5, std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(ref.GetInterfaceInfo(host_, c.param), c.text) << c.param;
