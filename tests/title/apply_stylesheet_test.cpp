@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -190,6 +192,11 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"TransformationTerminates",
                     Mode("<T/><xsl:message terminate=\"yes\">gate broken</xsl:message>"), u"", "gate broken"},
         FailureCase{"UnknownFunction", Mode("<T v=\"{nosuch(1)}\"/>"), u"", "nosuch"},
+        FailureCase{"EndlessRecursionStopsAtTheDepthLimit",
+                    std::string(kHead) + "%s\n<xsl:template match=\"a\"><T><xsl:call-template name=\"r\"/></T>"
+                                         "</xsl:template><xsl:template name=\"r\"><xsl:call-template name=\"r\"/>"
+                                         "</xsl:template></xsl:stylesheet>",
+                    u"", "recursion"},
         FailureCase{"TextOutsideElement", Mode("<xsl:text>loose</xsl:text>"), u"", "outside"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
@@ -215,6 +222,29 @@ TEST_F(ApplyStylesheetTest, InputNotWellFormedIsThrownToTheCaller) {
   TStylesheetTransformer t = Make();
   EXPECT_THROW(t.ApplyStylesheet("Mode_5", u"<a><b></a>"), EXmlError);
   EXPECT_TRUE(owner_.log.empty());
+}
+
+// The transformation may read no file: neither a stylesheet include nor
+// document() reaches the file system.
+TEST_F(ApplyStylesheetTest, FilesAreNeverRead) {
+  const std::filesystem::path secret = std::filesystem::temp_directory_path() / "orbvidt_apply_secret.xml";
+  std::ofstream(secret) << "<s>SECRET-CONTENT</s>";
+  const std::string url = "file://" + secret.string();
+  Add("MODE_5", Mode("<T><xsl:copy-of select=\"document('" + url + "')\"/></T>"));
+  Add("MODE_6", std::string(kHead) + "<xsl:include href=\"" + url + "\"/>%s\n<xsl:template match=\"a\"><T/>"
+                "</xsl:template></xsl:stylesheet>");
+  TStylesheetTransformer t = Make();
+  EXPECT_EQ(t.ApplyStylesheet("Mode_5", kDoc), u"");
+  EXPECT_EQ(t.ApplyStylesheet("Mode_6", kDoc), u"");
+  ASSERT_EQ(owner_.log.size(), 2u);
+  EXPECT_NE(owner_.log[0].second.find(u"Mode_5: the transformation failed"), std::u16string::npos);
+  EXPECT_NE(owner_.log[1].second.find(u"Mode_6: the stylesheet does not compile"), std::u16string::npos);
+  EXPECT_NE(owner_.log[1].second.find(u"external resource refused"), std::u16string::npos) << platform::Utf16ToUtf8(owner_.log[1].second);
+  for (const auto& [level, line] : owner_.log) EXPECT_EQ(line.find(u"SECRET"), std::u16string::npos);
+  EXPECT_THROW(t.ApplyStylesheet("Mode_5", u"<!DOCTYPE a [<!ENTITY x SYSTEM \"" +
+                                               platform::Utf8ToUtf16(url) + u"\">]><a>&x;</a>"),
+               EXmlError);
+  std::filesystem::remove(secret);
 }
 
 TEST(EmbeddedResources, EachIsFoundByItsNameInAnyCase) {
