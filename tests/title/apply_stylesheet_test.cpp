@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -247,8 +248,14 @@ TEST_F(ApplyStylesheetTest, FilesAreNeverRead) {
   std::filesystem::remove(secret);
 }
 
-TEST(EmbeddedResources, EachIsFoundByItsNameInAnyCase) {
+TEST(EmbeddedResources, EachHoldsItsFileAndIsFoundInAnyCase) {
+  const char* source = std::getenv("ORBVIDT_SOURCE_DIR");
+  ASSERT_NE(source, nullptr);
   for (const platform::ResourceEntry& entry : platform::EmbeddedResources()) {
+    std::ifstream in(std::filesystem::path(source) / "stylesheets" / (std::string(entry.name) + ".xsl"),
+                     std::ios::binary);
+    const std::string file{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_EQ(entry.bytes, file) << entry.name;
     std::string lower(entry.name);
     for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     const auto found = platform::FindResource(lower);
