@@ -218,6 +218,26 @@ TEST_F(ApplyStylesheetTest, CommonIsReadOnceByTheFirstFoundStylesheet) {
   EXPECT_EQ(commonReads_, 1);
 }
 
+TEST(ApplyStylesheetCommon, MissingIsThrownEmptyIsReadAgain) {
+  FakeOwner owner;
+  const std::string mode = Mode("<T/>");
+  std::vector<platform::ResourceEntry> table{{"MODE_5", mode}};
+  TStylesheetTransformer without(owner, 1, [&](std::string_view name) { return platform::FindResourceIn(table, name); });
+  EXPECT_THROW(without.ApplyStylesheet("Mode_5", kDoc), EXmlError);
+
+  table.push_back({"COMMON", ""});
+  int reads = 0;
+  TStylesheetTransformer empty(owner, 1, [&](std::string_view name) {
+    reads += name == "COMMON";
+    return platform::FindResourceIn(table, name);
+  });
+  EXPECT_EQ(empty.ApplyStylesheet("Mode_5", kDoc), std::u16string(kHeadLine) + u"<T title_dll_version=\"1\"/>\r\n");
+  EXPECT_FALSE(empty.CommonLoaded());
+  empty.ApplyStylesheet("Mode_5", kDoc);
+  EXPECT_EQ(reads, 2);
+  EXPECT_TRUE(owner.log.empty());
+}
+
 TEST_F(ApplyStylesheetTest, InputNotWellFormedIsThrownToTheCaller) {
   Add("MODE_5", Mode("<T/>"));
   TStylesheetTransformer t = Make();

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/thread.h"
 #include "standart/stdtypes/Exception.h"
 #include "title/xml/Lines.h"
 #include "title/xml/XmlEngine.h"
@@ -121,6 +122,32 @@ TEST_F(XmlDocumentSecurity, ExponentialEntityExpansionFails) {
   }
   doc += u"]><a>&l9;</a>";
   EXPECT_NE(ParseMessage(doc).find("entity"), std::string::npos);
+}
+
+TEST(XmlDocument, ExcessiveNestingFailsCleanly) {
+  std::u16string doc;
+  for (int i = 0; i < 100000; ++i) doc += u"<a>";
+  EXPECT_FALSE(ParseMessage(doc).empty());
+}
+
+// Messages are collected per thread: two threads that parse at once each get
+// the message of their own document.
+TEST(XmlDocument, ConcurrentParsesKeepTheirOwnMessages) {
+  auto run = [](std::u16string doc, std::string expected, std::string unexpected, bool& ok) {
+    ok = true;
+    for (int i = 0; i < 200 && ok; ++i) {
+      const std::string message = ParseMessage(doc);
+      ok = message.find(expected) != std::string::npos && message.find(unexpected) == std::string::npos;
+    }
+  };
+  bool firstOk = false;
+  bool secondOk = false;
+  {
+    platform::Thread first([&] { run(u"<first></wrong>", "first", "second", firstOk); });
+    platform::Thread second([&] { run(u"<second></bad>", "second", "first", secondOk); });
+  }
+  EXPECT_TRUE(firstOk);
+  EXPECT_TRUE(secondOk);
 }
 
 TEST(XmlErrorCollector, JoinsTrimmedLines) {

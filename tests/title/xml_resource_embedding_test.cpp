@@ -83,6 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"MODE_5.xsl", std::string(kHead) + "<xsl:template match=\"a\"><T p=\"%s\"/></xsl:template>"
                                                        "</xsl:stylesheet>"}},
                  false},
+        ToolCase{"NameNotPlain", {{"MODE 5.xsl", Mode("<T/>")}}, false},
         ToolCase{"NamesDifferingInCaseOnly", {{"MODE_5.xsl", Mode("<T/>")}, {"mode_5.xsl", Mode("<U/>")}}, false}),
     [](const ::testing::TestParamInfo<ToolCase>& info) { return std::string(info.param.name); });
 
