@@ -86,8 +86,10 @@ void AppendElementLines(xmlNode* element, const std::string* version, std::vecto
 // stylesheet; each keeps its place and gets its own stamp).
 std::u16string PostProcess(xmlDoc* result, const std::string* version) {
   std::vector<std::u16string> lines{std::u16string(kFirstLine)};
+  bool element = false;
   for (xmlNode* node = result->children; node != nullptr; node = node->next) {
     if (node->type == XML_ELEMENT_NODE) {
+      element = true;
       AppendElementLines(node, version, lines);
     } else if (node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE) {
       throw EXmlError("the transformation result holds text outside an element");
@@ -96,6 +98,7 @@ std::u16string PostProcess(xmlDoc* result, const std::string* version) {
       for (std::u16string_view line : xml::SplitLines(text)) lines.emplace_back(line);
     }
   }
+  if (!element) throw EXmlError("the transformation result holds no element");
   std::u16string out;
   for (const std::u16string& line : lines) {
     out += line;

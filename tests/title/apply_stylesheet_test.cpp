@@ -198,6 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
                                          "</xsl:template><xsl:template name=\"r\"><xsl:call-template name=\"r\"/>"
                                          "</xsl:template></xsl:stylesheet>",
                     u"", "recursion"},
+        FailureCase{"CommentOnly", Mode("<xsl:comment>c</xsl:comment>"), u"", "no element"},
         FailureCase{"TextOutsideElement", Mode("<xsl:text>loose</xsl:text>"), u"", "outside"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
