@@ -37,13 +37,15 @@ std::string g_lastError;
 void CollectError(void*, xmlErrorPtr error) {
   if (error == nullptr || error->level < XML_ERR_ERROR || !g_lastError.empty()) return;
   g_lastError = "line " + std::to_string(error->line) + ": " + (error->message ? error->message : "");
-  while (!g_lastError.empty() && (g_lastError.back() == '\n' || g_lastError.back() == ' ')) g_lastError.pop_back();
+  while (!g_lastError.empty() && (g_lastError.back() == '\n' || g_lastError.back() == ' '))
+    g_lastError.pop_back();
 }
 
 // Empty when `text` is well-formed, else the parser's first error.
 std::string WellFormedError(const std::string& text) {
   g_lastError.clear();
-  xmlDocPtr doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr, XML_PARSE_NONET);
+  xmlDocPtr doc =
+      xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr, XML_PARSE_NONET);
   if (doc != nullptr) {
     xmlFreeDoc(doc);
     return {};

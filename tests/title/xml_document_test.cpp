@@ -1,5 +1,3 @@
-#include "title/xml/XmlDocument.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,6 +8,7 @@
 #include "platform/thread.h"
 #include "standart/stdtypes/Exception.h"
 #include "title/xml/Lines.h"
+#include "title/xml/XmlDocument.h"
 #include "title/xml/XmlEngine.h"
 
 namespace {
@@ -68,7 +67,8 @@ TEST(XmlDocument, BytesAreDecodedAsTheirDeclarationSays) {
 
 TEST(XmlDocument, EachTopLevelNodeOnItsOwnLine) {
   const xml::DocPtr doc = xml::ParseXmlText(u"<!--c--><a x=\"1\"><b>t</b></a><?pi d?>");
-  EXPECT_EQ(xml::SerializeXml(doc.get()), std::string(kDecl) + "<!--c-->\n<a x=\"1\"><b>t</b></a>\n<?pi d?>\n");
+  EXPECT_EQ(xml::SerializeXml(doc.get()),
+            std::string(kDecl) + "<!--c-->\n<a x=\"1\"><b>t</b></a>\n<?pi d?>\n");
   EXPECT_EQ(xml::SerializeXmlNode(xmlDocGetRootElement(doc.get())), "<a x=\"1\"><b>t</b></a>");
 }
 
@@ -84,8 +84,9 @@ TEST(XmlDocument, ErrorIsTheEngineMessageForThisParse) {
 class XmlDocumentSecurity : public ::testing::Test {
  protected:
   void SetUp() override {
-    secretPath_ = std::filesystem::temp_directory_path() /
-                  ("orbvidt_secret_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".txt");
+    secretPath_ =
+        std::filesystem::temp_directory_path() /
+        ("orbvidt_secret_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".txt");
     std::ofstream(secretPath_) << "SECRET-CONTENT";
   }
   void TearDown() override { std::filesystem::remove(secretPath_); }

@@ -62,7 +62,11 @@ void CollectStructured(void* collector, xmlErrorPtr error) noexcept {
 xmlParserInputPtr RefusingLoader(const char* url, const char* id, xmlParserCtxtPtr ctxt) noexcept {
   if (t_collector != nullptr) {
     try {
-      t_collector->Append(std::string("external resource refused: ") + (url ? url : id ? id : "(unnamed)") + "\n");
+      t_collector->Append(std::string("external resource refused: ") +
+                          (url  ? url
+                           : id ? id
+                                : "(unnamed)") +
+                          "\n");
     } catch (...) {
     }
     return nullptr;
