@@ -21,6 +21,22 @@ struct SaveCtxtDeleter {
   void operator()(xmlSaveCtxt* p) const { xmlSaveClose(p); }
 };
 
+// The parser never loads an external entity, so a reference to one would
+// silently read as nothing: a document that declares one is refused instead.
+void RefuseExternalEntities(xmlDoc* doc) {
+  if (doc->intSubset == nullptr) return;
+  for (xmlNode* node = doc->intSubset->children; node != nullptr; node = node->next) {
+    if (node->type != XML_ENTITY_DECL) continue;
+    const auto* entity = reinterpret_cast<const xmlEntity*>(node);
+    if (entity->etype == XML_EXTERNAL_GENERAL_PARSED_ENTITY ||
+        entity->etype == XML_EXTERNAL_GENERAL_UNPARSED_ENTITY ||
+        entity->etype == XML_EXTERNAL_PARAMETER_ENTITY) {
+      throw EXmlError(std::string("the document declares the external entity \"") +
+                      reinterpret_cast<const char*>(entity->name) + "\"; external entities are never loaded");
+    }
+  }
+}
+
 DocPtr Parse(std::string_view bytes, const char* encoding, int options) {
   if (bytes.size() > static_cast<size_t>(INT_MAX)) throw EXmlError("XML text too large to parse");
   ErrorCollector errors;
@@ -33,6 +49,7 @@ DocPtr Parse(std::string_view bytes, const char* encoding, int options) {
     const std::string message = errors.Message();
     throw EXmlError(message.empty() ? std::string("not well-formed XML") : message);
   }
+  RefuseExternalEntities(doc.get());
   RemoveBlankTextNodes(doc.get());
   return doc;
 }
@@ -95,7 +112,8 @@ std::string SerializeXmlNode(xmlNode* node) {
   BufferPtr buffer(xmlBufferCreate());
   if (!buffer) throw EXmlError("out of memory serializing XML");
   {
-    std::unique_ptr<xmlSaveCtxt, SaveCtxtDeleter> save(xmlSaveToBuffer(buffer.get(), "UTF-8", XML_SAVE_NO_DECL));
+    std::unique_ptr<xmlSaveCtxt, SaveCtxtDeleter> save(
+        xmlSaveToBuffer(buffer.get(), "UTF-8", XML_SAVE_NO_DECL));
     if (!save || xmlSaveTree(save.get(), node) < 0) throw EXmlError("the XML node could not be serialized");
   }
   return std::string(reinterpret_cast<const char*>(xmlBufferContent(buffer.get())),

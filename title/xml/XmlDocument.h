@@ -3,7 +3,9 @@
 // service uses: blank-only text nodes are not kept (CDATA sections are),
 // nothing is validated, no external entity, DTD or network resource is ever
 // loaded, no entity is substituted. Each call passes its own parser options
-// and collects its own error messages; nothing process-wide changes.
+// and collects its own error messages; nothing process-wide changes. A
+// document that declares an external entity is refused; an entity expansion
+// that grows out of proportion fails in the parser.
 #include <string>
 #include <string_view>
 
