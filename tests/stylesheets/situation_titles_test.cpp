@@ -315,6 +315,23 @@ TEST(OrderEdit, TransferAndGuestCorrection) {
   }
 }
 
+// Outside test mode both elements of one edit carry the version stamp.
+TEST(OrderEdit, BothElementsAreStamped) {
+  OrderDocument doc;
+  doc.situation = "20";
+  doc.item = R"(<Item FromGuestCount="2" ToGuestCount="3"><FromTable name="Table 6"/></Item>)";
+  doc.changeLog = R"(<Item number="1"><Oper id="446"/></Item>)";
+  const std::string title = Render("MODE_20", doc.Text(), false);
+  EXPECT_EQ(title.substr(0, title.find('>', title.find('\n'))),
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<OrderTransfer Situation=\"8\" " + kSys +
+                R"( FromTable="Table 6" title_dll_version="1")");
+  const size_t second = title.find("\r\n<CorrectGuests ");
+  ASSERT_NE(second, std::string::npos);
+  EXPECT_EQ(title.substr(second, title.find('>', second) - second),
+            "\r\n" R"(<CorrectGuests Table="Table 7" SerialNumber="1042" Situation="20" )" + kOpen +
+                R"( Guests="3" title_dll_version="1")");
+}
+
 // The transfer takes the last record holding 446 anywhere, the correction the
 // last record whose last operation is 446.
 TEST(OrderEdit, EachElementPicksItsOwnManager) {
