@@ -209,6 +209,19 @@ TEST(SharedTemplates, PaymentsOfChecksAndPrepaymentsNotDeleted) {
             R"(<Pay Name="Visa" Sum="5.75" Card="4111" InterfaceCode="9"/></PayLines>)");
 }
 
+// Each entry of a repeated modifier is one nested template call; a count
+// past the engine's nesting limit loses the title with a logged failure
+// rather than exhausting the stack.
+TEST(SharedTemplates, AbsurdModifierCountFailsCleanly) {
+  OrderDocument doc;
+  doc.session = R"(<Dish code="101" name="Soup" price="450" quantity="1000" uni="11"><Modi name="Salt" count="1000000"/></Dish>)";
+  RenderOwner owner(true);
+  TStylesheetTransformer transformer(owner, 1);
+  EXPECT_EQ(transformer.ApplyStylesheet("Mode_3", platform::Utf8ToUtf16(doc.Text())), u"");
+  ASSERT_FALSE(owner.logged.empty());
+  for (const auto& [level, message] : owner.logged) EXPECT_EQ(level, 0);
+}
+
 struct PersonCase {
   const char* name;
   std::string loginPerson;
