@@ -1,0 +1,268 @@
+#include "title/ApplyStylesheet.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/codepage.h"
+#include "platform/resources.h"
+#include "standart/stdtypes/Exception.h"
+
+namespace {
+
+constexpr std::string_view kHead =
+    "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">\n"
+    "<xsl:output method=\"xml\" encoding=\"UTF-8\"/>\n";
+
+// A situation stylesheet in the resource form: the "%s" line, then one
+// template for the root element `a`.
+std::string Mode(std::string_view body) {
+  return std::string(kHead) + "%s\n<xsl:template match=\"a\">" + std::string(body) +
+         "</xsl:template>\n</xsl:stylesheet>\n";
+}
+
+// A complete stylesheet without "%s", as the back-office one is.
+std::string Whole(std::string_view body) {
+  return std::string(kHead) + "<xsl:template match=\"a\">" + std::string(body) + "</xsl:template>\n</xsl:stylesheet>\n";
+}
+
+// Top-level declarations shared by the situation stylesheets; its own "%" is
+// an argument and must never be read as a directive.
+constexpr std::string_view kCommon =
+    "<xsl:template name=\"Shared\"><Shared rate=\"100%\"/></xsl:template>\n"
+    "<xsl:decimal-format name=\"money\" decimal-separator=\".\" grouping-separator=\" \"/>\n";
+
+constexpr std::u16string_view kDoc = u"<a Situation=\"5\"><Order name=\"T1\" sum=\"12345\"/></a>";
+constexpr std::u16string_view kHeadLine = u"<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n";
+
+class FakeOwner : public TStylesheetOwner {
+ public:
+  bool testMode = false;
+  std::vector<std::pair<int32_t, std::u16string>> log;
+  bool TestMode() const override { return testMode; }
+  void LogMessage(int32_t Level, const std::u16string& Msg) override { log.emplace_back(Level, Msg); }
+};
+
+class ApplyStylesheetTest : public ::testing::Test {
+ protected:
+  // Resources are looked up in `table` with the module's own lookup rule.
+  void Add(std::string name, std::string bytes) { stored_.emplace_back(std::move(name), std::move(bytes)); }
+
+  TStylesheetTransformer Make() {
+    table_.clear();
+    for (const auto& [name, bytes] : stored_) table_.push_back({name, bytes});
+    return TStylesheetTransformer(owner_, 1, [this](std::string_view name) {
+      if (name == "COMMON") ++commonReads_;
+      return platform::FindResourceIn(table_, name);
+    });
+  }
+
+  std::u16string Apply(std::string_view body, std::u16string_view doc = kDoc) {
+    Add("MODE_5", Mode(body));
+    return Make().ApplyStylesheet("Mode_5", doc);
+  }
+
+  void SetUp() override { Add("COMMON", std::string(kCommon)); }
+
+  FakeOwner owner_;
+  int commonReads_ = 0;
+
+ private:
+  std::vector<std::pair<std::string, std::string>> stored_;
+  std::vector<platform::ResourceEntry> table_;
+};
+
+TEST_F(ApplyStylesheetTest, TitleHasFixedFirstLineStampLastAndCrLf) {
+  EXPECT_EQ(Apply("<Title Situation=\"{@Situation}\" Table=\"{Order/@name}\"><xsl:call-template name=\"Shared\"/>"
+                  "</Title>"),
+            std::u16string(kHeadLine) +
+                u"<Title Situation=\"5\" Table=\"T1\" title_dll_version=\"1\"><Shared rate=\"100%\"/></Title>\r\n");
+  EXPECT_TRUE(owner_.log.empty());
+}
+
+TEST_F(ApplyStylesheetTest, TestModeLeavesTheStampOut) {
+  owner_.testMode = true;
+  EXPECT_EQ(Apply("<Title Table=\"{Order/@name}\"/>"), std::u16string(kHeadLine) + u"<Title Table=\"T1\"/>\r\n");
+}
+
+TEST_F(ApplyStylesheetTest, StampIsLastEvenWhenTheStylesheetWritesOne) {
+  EXPECT_EQ(Apply("<Title title_dll_version=\"9\" b=\"2\"/>"),
+            std::u16string(kHeadLine) + u"<Title b=\"2\" title_dll_version=\"1\"/>\r\n");
+}
+
+TEST_F(ApplyStylesheetTest, FirstLineIsFixedWhateverTheOutputDeclares) {
+  Add("MODE_5", "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">\n"
+                "<xsl:output method=\"xml\" encoding=\"ISO-8859-1\" standalone=\"yes\" indent=\"yes\"/>\n%s\n"
+                "<xsl:template match=\"a\"><T><U/></T></xsl:template></xsl:stylesheet>");
+  EXPECT_EQ(Make().ApplyStylesheet("Mode_5", kDoc),
+            std::u16string(kHeadLine) + u"<T title_dll_version=\"1\"><U/></T>\r\n");
+}
+
+TEST_F(ApplyStylesheetTest, EveryLineBreakBecomesCrLf) {
+  // LF written by the stylesheet splits the line; CR in text is written as a
+  // character reference by the serializer and so is no line break.
+  EXPECT_EQ(Apply("<T><xsl:text>l1&#10;l2&#13;l3&#13;&#10;l4</xsl:text></T>"),
+            std::u16string(kHeadLine) + u"<T title_dll_version=\"1\">l1\r\nl2&#13;l3&#13;\r\nl4</T>\r\n");
+}
+
+TEST_F(ApplyStylesheetTest, TwoTopLevelElementsAreKeptInOrderEachStamped) {
+  EXPECT_EQ(Apply("<First x=\"1\"/><xsl:comment>between</xsl:comment><Second y=\"2\"><c/></Second>"),
+            std::u16string(kHeadLine) +
+                u"<First x=\"1\" title_dll_version=\"1\"/>\r\n<!--between-->\r\n"
+                u"<Second y=\"2\" title_dll_version=\"1\"><c/></Second>\r\n");
+}
+
+TEST_F(ApplyStylesheetTest, NonAsciiSurvivesAsCharacters) {
+  // The input declares another encoding: text the module holds is read as
+  // characters whatever its declaration says; a byte-order mark is skipped.
+  const std::u16string doc =
+      u"\uFEFF<?xml version=\"1.0\" encoding=\"windows-1251\"?><a><Order name=\"\u0431\u043e\u0440\u0449 \u20ac\"/></a>";
+  EXPECT_EQ(Apply("<T n=\"{Order/@name}\"/>", doc),
+            std::u16string(kHeadLine) + u"<T n=\"\u0431\u043e\u0440\u0449 \u20ac\" title_dll_version=\"1\"/>\r\n");
+}
+
+TEST_F(ApplyStylesheetTest, Utf8CommentInTheStylesheetIsRead) {
+  Add("MODE_5", std::string(kHead) + "<!-- \xD0\xBF\xD1\x80\xD0\xB8\xD0\xBC\xD0\xB5\xD1\x80 -->\n%s\n"
+                "<xsl:template match=\"a\"><T/></xsl:template></xsl:stylesheet>");
+  EXPECT_EQ(Make().ApplyStylesheet("Mode_5", kDoc), std::u16string(kHeadLine) + u"<T title_dll_version=\"1\"/>\r\n");
+  EXPECT_TRUE(owner_.log.empty());
+}
+
+TEST_F(ApplyStylesheetTest, LookupIgnoresAsciiCase) {
+  Add("mode_5", Whole("<Lower/>"));
+  Add("ZAV_BK", Whole("<Zav/>"));
+  TStylesheetTransformer t = Make();
+  for (std::string_view name : {"MODE_5", "Mode_5", "mode_5", "zav_bk", "Zav_Bk"}) {
+    EXPECT_FALSE(t.ApplyStylesheet(name, kDoc).empty()) << name;
+  }
+  for (std::string_view name : {"Mode_18", "Mode_", "MODE_5 ", "Mode_-5", ""}) {
+    EXPECT_TRUE(t.ApplyStylesheet(name, kDoc).empty()) << name;
+  }
+  EXPECT_TRUE(owner_.log.empty());
+}
+
+struct FailureCase {
+  const char* name;
+  std::string stylesheet;
+  std::u16string expected;      // empty: no result
+  const char* logged;           // nullptr: nothing logged; else a part of the level-0 line
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
+class ApplyStylesheetFailures : public ApplyStylesheetTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(ApplyStylesheetFailures, GiveTheDocumentedResultAndLog) {
+  const FailureCase& c = GetParam();
+  Add("MODE_5", c.stylesheet);
+  EXPECT_EQ(Make().ApplyStylesheet("Mode_5", kDoc), c.expected);
+  if (c.logged == nullptr) {
+    EXPECT_TRUE(owner_.log.empty());
+  } else {
+    ASSERT_EQ(owner_.log.size(), 1u);
+    EXPECT_EQ(owner_.log[0].first, 0);
+    const std::string line = platform::Utf16ToUtf8(owner_.log[0].second);
+    EXPECT_NE(line.find("Mode_5: "), std::string::npos) << line;
+    EXPECT_NE(line.find(c.logged), std::string::npos) << line;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ApplyStylesheetFailures,
+    ::testing::Values(
+        FailureCase{"DoubledPercentGivesOne", Mode("<T p=\"50%%\"/>"),
+                    std::u16string(kHeadLine) + u"<T p=\"50%\" title_dll_version=\"1\"/>\r\n", nullptr},
+        FailureCase{"WithoutPercentUsedUnchanged", Whole("<Zav s=\"{Order/@sum}\"/>"),
+                    std::u16string(kHeadLine) + u"<Zav s=\"12345\" title_dll_version=\"1\"/>\r\n", nullptr},
+        FailureCase{"GateRefusesNoOutput", Mode("<xsl:if test=\"@Situation='6'\"><T/></xsl:if>"), u"", nullptr},
+        FailureCase{"BlankOutputOnly", Mode("<xsl:text>  &#10; </xsl:text>"), u"", nullptr},
+        FailureCase{"OtherDirective", Mode("<T p=\"%d\"/>"), u"", "%"},
+        FailureCase{"SecondPercentS", Mode("<T p=\"%s\"/>"), u"", "%"},
+        FailureCase{"PercentAsCharacterReference", Mode("<T p=\"&#37;d\"/>"), u"", "%"},
+        FailureCase{"NotWellFormed", Mode("<T>"), u"", "mismatch"},
+        FailureCase{"CompletedNotWellFormed",
+                    std::string(kHead) + "<xsl:template match=\"a\"><T a=\"%s\"/></xsl:template></xsl:stylesheet>",
+                    u"", "Unescaped"},
+        FailureCase{"DoesNotCompile", Mode("<xsl:value-of select=\"((\"/>"), u"", "compile"},
+        FailureCase{"TransformationTerminates",
+                    Mode("<T/><xsl:message terminate=\"yes\">gate broken</xsl:message>"), u"", "gate broken"},
+        FailureCase{"UnknownFunction", Mode("<T v=\"{nosuch(1)}\"/>"), u"", "nosuch"},
+        FailureCase{"EndlessRecursionStopsAtTheDepthLimit",
+                    std::string(kHead) + "%s\n<xsl:template match=\"a\"><T><xsl:call-template name=\"r\"/></T>"
+                                         "</xsl:template><xsl:template name=\"r\"><xsl:call-template name=\"r\"/>"
+                                         "</xsl:template></xsl:stylesheet>",
+                    u"", "recursion"},
+        FailureCase{"TextOutsideElement", Mode("<xsl:text>loose</xsl:text>"), u"", "outside"}),
+    [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ApplyStylesheetTest, MissingStylesheetNeitherParsesNorLoadsCommon) {
+  TStylesheetTransformer t = Make();
+  EXPECT_EQ(t.ApplyStylesheet("Mode_18", u"<not well-formed"), u"");
+  EXPECT_FALSE(t.CommonLoaded());
+  EXPECT_EQ(commonReads_, 0);
+  EXPECT_TRUE(owner_.log.empty());
+}
+
+TEST_F(ApplyStylesheetTest, CommonIsReadOnceByTheFirstFoundStylesheet) {
+  Add("MODE_5", Mode("<T/>"));
+  TStylesheetTransformer t = Make();
+  EXPECT_FALSE(t.ApplyStylesheet("Mode_5", kDoc).empty());
+  EXPECT_TRUE(t.CommonLoaded());
+  EXPECT_FALSE(t.ApplyStylesheet("MODE_5", kDoc).empty());
+  EXPECT_EQ(commonReads_, 1);
+}
+
+TEST_F(ApplyStylesheetTest, InputNotWellFormedIsThrownToTheCaller) {
+  Add("MODE_5", Mode("<T/>"));
+  TStylesheetTransformer t = Make();
+  EXPECT_THROW(t.ApplyStylesheet("Mode_5", u"<a><b></a>"), EXmlError);
+  EXPECT_TRUE(owner_.log.empty());
+}
+
+// The transformation may read no file: neither a stylesheet include nor
+// document() reaches the file system.
+TEST_F(ApplyStylesheetTest, FilesAreNeverRead) {
+  const std::filesystem::path secret = std::filesystem::temp_directory_path() / "orbvidt_apply_secret.xml";
+  std::ofstream(secret) << "<s>SECRET-CONTENT</s>";
+  const std::string url = "file://" + secret.string();
+  Add("MODE_5", Mode("<T><xsl:copy-of select=\"document('" + url + "')\"/></T>"));
+  Add("MODE_6", std::string(kHead) + "<xsl:include href=\"" + url + "\"/>%s\n<xsl:template match=\"a\"><T/>"
+                "</xsl:template></xsl:stylesheet>");
+  TStylesheetTransformer t = Make();
+  EXPECT_EQ(t.ApplyStylesheet("Mode_5", kDoc), u"");
+  EXPECT_EQ(t.ApplyStylesheet("Mode_6", kDoc), u"");
+  ASSERT_EQ(owner_.log.size(), 2u);
+  EXPECT_NE(owner_.log[0].second.find(u"Mode_5: the transformation failed"), std::u16string::npos);
+  EXPECT_NE(owner_.log[1].second.find(u"Mode_6: the stylesheet does not compile"), std::u16string::npos);
+  EXPECT_NE(owner_.log[1].second.find(u"external resource refused"), std::u16string::npos) << platform::Utf16ToUtf8(owner_.log[1].second);
+  for (const auto& [level, line] : owner_.log) EXPECT_EQ(line.find(u"SECRET"), std::u16string::npos);
+  EXPECT_THROW(t.ApplyStylesheet("Mode_5", u"<!DOCTYPE a [<!ENTITY x SYSTEM \"" +
+                                               platform::Utf8ToUtf16(url) + u"\">]><a>&x;</a>"),
+               EXmlError);
+  std::filesystem::remove(secret);
+}
+
+TEST(EmbeddedResources, EachHoldsItsFileAndIsFoundInAnyCase) {
+  const char* source = std::getenv("ORBVIDT_SOURCE_DIR");
+  ASSERT_NE(source, nullptr);
+  for (const platform::ResourceEntry& entry : platform::EmbeddedResources()) {
+    std::ifstream in(std::filesystem::path(source) / "stylesheets" / (std::string(entry.name) + ".xsl"),
+                     std::ios::binary);
+    const std::string file{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_EQ(entry.bytes, file) << entry.name;
+    std::string lower(entry.name);
+    for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    const auto found = platform::FindResource(lower);
+    ASSERT_TRUE(found.has_value()) << entry.name;
+    EXPECT_EQ(found->data(), entry.bytes.data());
+  }
+  EXPECT_FALSE(platform::FindResource("NO_SUCH_RESOURCE").has_value());
+}
+
+}  // namespace

@@ -1,0 +1,169 @@
+#include "title/xml/XmlDocument.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "standart/stdtypes/Exception.h"
+#include "title/xml/Lines.h"
+#include "title/xml/XmlEngine.h"
+
+namespace {
+
+constexpr std::string_view kDecl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+
+std::string Body(const xml::DocPtr& doc) {
+  const std::string text = xml::SerializeXml(doc.get());
+  EXPECT_EQ(text.substr(0, kDecl.size()), kDecl);
+  return text.substr(kDecl.size());
+}
+
+std::string ParseMessage(std::u16string_view text) {
+  try {
+    xml::ParseXmlText(text);
+  } catch (const EXmlError& e) {
+    return e.Message();
+  }
+  ADD_FAILURE() << "parsed";
+  return {};
+}
+
+struct ParseCase {
+  std::u16string input;
+  std::string body;  // serialization after the declaration line
+};
+
+TEST(XmlDocument, TextParseSettings) {
+  const ParseCase cases[] = {
+      // Blank-only text goes wherever it stands; other text and CDATA stay
+      // (a blank CDATA section too).
+      {u"<a>\n  <b> </b>\n\t<c><![CDATA[ ]]></c> <d>x <e/>\r\n</d><f> <![CDATA[y]]> </f></a>",
+       "<a><b/><c><![CDATA[ ]]></c><d>x <e/></d><f><![CDATA[y]]></f></a>\n"},
+      // Read as characters whatever the declaration names; a BOM is skipped.
+      {u"\uFEFF<?xml version=\"1.0\" encoding=\"windows-1251\"?><a n=\"\u0431\u20ac\"/>",
+       "<a n=\"\xD0\xB1\xE2\x82\xAC\"/>\n"},
+      {u"<?xml version=\"1.0\" encoding=\"UTF-16\"?><a>\u00e9</a>", "<a>\xC3\xA9</a>\n"},
+      // An internal entity is kept as a reference, not substituted.
+      {u"<!DOCTYPE a [<!ENTITY e \"v\">]><a>&e;</a>", "<!DOCTYPE a [\n<!ENTITY e \"v\">\n]>\n<a>&e;</a>\n"},
+      // An external subset is named but never read.
+      {u"<!DOCTYPE a SYSTEM \"file:///nonexistent/orbvidt.dtd\"><a/>",
+       "<!DOCTYPE a SYSTEM \"file:///nonexistent/orbvidt.dtd\">\n<a/>\n"},
+  };
+  for (const ParseCase& c : cases) {
+    EXPECT_EQ(Body(xml::ParseXmlText(c.input)), c.body);
+  }
+}
+
+TEST(XmlDocument, BytesAreDecodedAsTheirDeclarationSays) {
+  EXPECT_EQ(Body(xml::ParseXmlBytes("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>\xE9</a>")),
+            "<a>\xC3\xA9</a>\n");
+  EXPECT_EQ(Body(xml::ParseXmlBytes("<a>\xC3\xA9</a>")), "<a>\xC3\xA9</a>\n");
+  EXPECT_EQ(Body(xml::ParseXmlBytes("\xEF\xBB\xBF<a>\xC3\xA9</a>")), "<a>\xC3\xA9</a>\n");
+  EXPECT_THROW(xml::ParseXmlBytes("<a>\xE9</a>"), EXmlError);
+}
+
+TEST(XmlDocument, EachTopLevelNodeOnItsOwnLine) {
+  const xml::DocPtr doc = xml::ParseXmlText(u"<!--c--><a x=\"1\"><b>t</b></a><?pi d?>");
+  EXPECT_EQ(xml::SerializeXml(doc.get()), std::string(kDecl) + "<!--c-->\n<a x=\"1\"><b>t</b></a>\n<?pi d?>\n");
+  EXPECT_EQ(xml::SerializeXmlNode(xmlDocGetRootElement(doc.get())), "<a x=\"1\"><b>t</b></a>");
+}
+
+TEST(XmlDocument, ErrorIsTheEngineMessageForThisParse) {
+  const std::string first = ParseMessage(u"<a><b></a>");
+  EXPECT_NE(first.find("mismatch"), std::string::npos) << first;
+  const std::string second = ParseMessage(u"<a x=1/>");
+  EXPECT_NE(second.find("AttValue"), std::string::npos) << second;
+  EXPECT_EQ(second.find("mismatch"), std::string::npos) << second;
+  EXPECT_FALSE(ParseMessage(u"").empty());
+}
+
+class XmlDocumentSecurity : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    secretPath_ = std::filesystem::temp_directory_path() /
+                  ("orbvidt_secret_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".txt");
+    std::ofstream(secretPath_) << "SECRET-CONTENT";
+  }
+  void TearDown() override { std::filesystem::remove(secretPath_); }
+
+  std::u16string FileUrl() const {
+    const std::string url = "file://" + secretPath_.string();
+    return std::u16string(url.begin(), url.end());
+  }
+
+  std::filesystem::path secretPath_;
+};
+
+TEST_F(XmlDocumentSecurity, ExternalEntitiesAreRefusedWithoutReading) {
+  const std::u16string docs[] = {
+      u"<!DOCTYPE a [<!ENTITY x SYSTEM \"" + FileUrl() + u"\">]><a>&x;</a>",
+      u"<!DOCTYPE a [<!ENTITY x SYSTEM \"" + FileUrl() + u"\">]><a/>",
+      u"<!DOCTYPE a [<!ENTITY x SYSTEM \"http://192.0.2.1/orbvidt\">]><a>&x;</a>",
+      u"<!DOCTYPE a [<!ENTITY x PUBLIC \"-//x//y\" \"http://192.0.2.1/x\">]><a>&x;</a>",
+      u"<!DOCTYPE a [<!ENTITY % p SYSTEM \"" + FileUrl() + u"\"> %p;]><a/>",
+  };
+  for (const std::u16string& doc : docs) {
+    const std::string message = ParseMessage(doc);
+    EXPECT_NE(message.find("external entit"), std::string::npos) << message;
+    EXPECT_EQ(message.find("SECRET"), std::string::npos) << message;
+  }
+}
+
+TEST_F(XmlDocumentSecurity, ExponentialEntityExpansionFails) {
+  std::u16string doc = u"<!DOCTYPE a [<!ENTITY l0 \"lollollollollollollollollollol\">";
+  for (int i = 1; i <= 9; ++i) {
+    doc += u"<!ENTITY l" + std::u16string(1, char16_t(u'0' + i)) + u" \"";
+    for (int k = 0; k < 10; ++k) doc += u"&l" + std::u16string(1, char16_t(u'0' + i - 1)) + u";";
+    doc += u"\">";
+  }
+  doc += u"]><a>&l9;</a>";
+  EXPECT_NE(ParseMessage(doc).find("entity"), std::string::npos);
+}
+
+TEST(XmlErrorCollector, JoinsTrimmedLines) {
+  xml::ErrorCollector c;
+  EXPECT_EQ(c.Message(), "");
+  c.Append("runtime error: file x line 2 ");
+  c.Append("element value-of\n  \nUndefined variable\r\n");
+  EXPECT_EQ(c.Message(), "runtime error: file x line 2 element value-of Undefined variable");
+}
+
+TEST(XmlErrorCollector, CaptureRoutesOnlyWhileAliveAndNests) {
+  xml::ErrorCollector outer;
+  xml::ErrorCollector inner;
+  {
+    xml::ErrorCapture a(outer);
+    xmlGenericError(xmlGenericErrorContext, "outer %d\n", 1);
+    {
+      xml::ErrorCapture b(inner);
+      xmlGenericError(xmlGenericErrorContext, "inner %s\n", "two");
+    }
+    xmlGenericError(xmlGenericErrorContext, "outer again\n");
+  }
+  EXPECT_EQ(outer.Message(), "outer 1 outer again");
+  EXPECT_EQ(inner.Message(), "inner two");
+}
+
+struct LinesCase {
+  std::u16string in;
+  std::u16string out;
+};
+
+TEST(JoinLinesCrLf, EveryLineEndsWithCrLf) {
+  const LinesCase cases[] = {
+      {u"", u""},
+      {u"a", u"a\r\n"},
+      {u"a\n", u"a\r\n"},
+      {u"a\r\nb\nc\rd", u"a\r\nb\r\nc\r\nd\r\n"},
+      {u"\n\n", u"\r\n\r\n"},
+      {u"a\r\r\nb\n\rc", u"a\r\n\r\nb\r\n\r\nc\r\n"},
+  };
+  for (const LinesCase& c : cases) {
+    EXPECT_EQ(xml::JoinLinesCrLf(c.in), c.out);
+  }
+}
+
+}  // namespace

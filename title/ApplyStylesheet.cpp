@@ -1,0 +1,144 @@
+#include "title/ApplyStylesheet.h"
+
+#include <libxslt/security.h>
+#include <libxslt/transform.h>
+#include <libxslt/xsltInternals.h>
+#include <libxslt/xsltutils.h>
+
+#include <array>
+#include <vector>
+
+#include "platform/codepage.h"
+#include "standart/stdtypes/Exception.h"
+#include "standart/stdtypes/Format.h"
+#include "title/xml/Lines.h"
+#include "title/xml/XmlDocument.h"
+#include "title/xml/XmlEngine.h"
+#include "title/xml/XmlPtr.h"
+
+namespace {
+
+constexpr std::u16string_view kFirstLine = u"<?xml version=\"1.0\" encoding=\"utf-8\"?>";
+const xmlChar* const kVersionAttribute = BAD_CAST "title_dll_version";
+
+// Compiles the completed stylesheet; takes the document over.
+xml::StylesheetPtr Compile(xml::DocPtr doc) {
+  xml::ErrorCollector errors;
+  xml::ErrorCapture capture(errors);
+  xml::StylesheetPtr style(xsltParseStylesheetDoc(doc.get()));
+  if (style) doc.release();  // the stylesheet owns it now, errors or not
+  if (!style || style->errors > 0) {
+    const std::string message = errors.Message();
+    throw EXmlError("the stylesheet does not compile" + (message.empty() ? std::string() : ": " + message));
+  }
+  return style;
+}
+
+// Applies `style` to `input` with a context that may read and write neither
+// files nor the network; libxslt's template depth limit stays in force.
+xml::DocPtr Transform(xsltStylesheet* style, xmlDoc* input) {
+  xml::ErrorCollector errors;
+  xml::ErrorCapture capture(errors);
+  xml::SecurityPrefsPtr prefs(xsltNewSecurityPrefs());
+  if (!prefs) throw EXmlError("out of memory creating the transformation");
+  for (xsltSecurityOption option : {XSLT_SECPREF_READ_FILE, XSLT_SECPREF_WRITE_FILE, XSLT_SECPREF_CREATE_DIRECTORY,
+                                    XSLT_SECPREF_READ_NETWORK, XSLT_SECPREF_WRITE_NETWORK}) {
+    xsltSetSecurityPrefs(prefs.get(), option, xsltSecurityForbid);
+  }
+  xml::TransformCtxtPtr ctxt(xsltNewTransformContext(style, input));
+  if (!ctxt || xsltSetCtxtSecurityPrefs(prefs.get(), ctxt.get()) != 0) {
+    throw EXmlError("out of memory creating the transformation");
+  }
+  xsltSetTransformErrorFunc(ctxt.get(), &errors, xml::CollectGenericError);
+  // No stylesheet has a template for the document node, so starting there is
+  // starting at the root element.
+  xml::DocPtr result(xsltApplyStylesheetUser(style, input, nullptr, nullptr, nullptr, ctxt.get()));
+  if (!result || ctxt->state != XSLT_STATE_OK) {
+    const std::string message = errors.Message();
+    throw EXmlError("the transformation failed" + (message.empty() ? std::string() : ": " + message));
+  }
+  return result;
+}
+
+// One top-level element of the result: serialized, parsed again, stamped,
+// serialized; the lines after the declaration.
+void AppendElementLines(xmlNode* element, const std::string* version, std::vector<std::u16string>& lines) {
+  xml::DocPtr single(xmlNewDoc(BAD_CAST "1.0"));
+  xmlNode* copy = single ? xmlDocCopyNode(element, single.get(), 1) : nullptr;
+  if (copy == nullptr) throw EXmlError("out of memory copying the transformation result");
+  xmlDocSetRootElement(single.get(), copy);
+  xml::DocPtr reparsed = xml::ParseXmlBytes(xml::SerializeXml(single.get()));
+  if (version != nullptr) {
+    xmlNode* root = xmlDocGetRootElement(reparsed.get());
+    // Removed first, so that the stamp is always the last attribute.
+    if (xmlAttr* old = xmlHasNsProp(root, kVersionAttribute, nullptr)) xmlRemoveProp(old);
+    if (xmlNewProp(root, kVersionAttribute, BAD_CAST version->c_str()) == nullptr) {
+      throw EXmlError("out of memory stamping the transformation result");
+    }
+  }
+  const std::u16string text = platform::Utf8ToUtf16(xml::SerializeXml(reparsed.get()));
+  const std::vector<std::u16string_view> split = xml::SplitLines(text);
+  for (size_t i = 1; i < split.size(); ++i) lines.emplace_back(split[i]);
+}
+
+// The text handed on: the fixed declaration line, then every top-level node
+// of the result on lines of its own (several elements may come from one
+// stylesheet; each keeps its place and gets its own stamp).
+std::u16string PostProcess(xmlDoc* result, const std::string* version) {
+  std::vector<std::u16string> lines{std::u16string(kFirstLine)};
+  for (xmlNode* node = result->children; node != nullptr; node = node->next) {
+    if (node->type == XML_ELEMENT_NODE) {
+      AppendElementLines(node, version, lines);
+    } else if (node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE) {
+      throw EXmlError("the transformation result holds text outside an element");
+    } else {
+      const std::u16string text = platform::Utf8ToUtf16(xml::SerializeXmlNode(node));
+      for (std::u16string_view line : xml::SplitLines(text)) lines.emplace_back(line);
+    }
+  }
+  std::u16string out;
+  for (const std::u16string& line : lines) {
+    out += line;
+    out += u"\r\n";
+  }
+  return out;
+}
+
+}  // namespace
+
+TStylesheetTransformer::TStylesheetTransformer(TStylesheetOwner& owner, int32_t dllVersion, ResourceLookup lookup)
+    : owner_(owner), dllVersion_(dllVersion), lookup_(std::move(lookup)) {
+  xml::InitXmlEngine();
+}
+
+std::u16string TStylesheetTransformer::ApplyStylesheet(std::string_view ResourceName, std::u16string_view Text) {
+  const std::optional<std::string_view> resource = lookup_(ResourceName);
+  if (!resource) return {};
+  xml::DocPtr input = xml::ParseXmlText(Text);
+  if (CommonXSL.empty()) {
+    const std::optional<std::string_view> common = lookup_("COMMON");
+    if (!common) throw EXmlError("the stylesheet resource COMMON is missing");
+    CommonXSL.assign(*common);
+  }
+  try {
+    // The stylesheet is parsed before it is completed, so it must be
+    // well-formed on its own; character references are characters by the time
+    // the text is completed.
+    xml::DocPtr parsed = xml::ParseXmlBytes(*resource);
+    const std::u16string text = platform::Utf8ToUtf16(xml::SerializeXml(parsed.get()));
+    const std::array<std::u16string, 1> args{platform::AnsiToUtf16(CommonXSL)};
+    const std::optional<std::u16string> completed = FormatStrict(text, args);
+    if (!completed) throw EXmlError("the stylesheet holds a \"%\" other than one \"%s\" or a doubled \"%%\"");
+    xml::StylesheetPtr style = Compile(xml::ParseXmlText(*completed));
+    xml::DocPtr result = Transform(style.get(), input.get());
+    // The result is read with the same settings as every other text: blank
+    // text alone is no content.
+    xml::RemoveBlankTextNodes(result.get());
+    if (result->children == nullptr) return {};
+    const std::string version = std::to_string(dllVersion_);
+    return PostProcess(result.get(), owner_.TestMode() ? nullptr : &version);
+  } catch (const std::exception& e) {
+    owner_.LogMessage(0, platform::Utf8ToUtf16(std::string(ResourceName) + ": " + e.what()));
+    return {};
+  }
+}

@@ -1,0 +1,53 @@
+#pragma once
+// The one place where the module runs XSLT: a stylesheet resource, completed
+// with the shared template block COMMON, turns a host order document into a
+// situation title or the back-office record.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/resources.h"
+
+// What the transformation needs from the title service.
+class TStylesheetOwner {
+ public:
+  virtual ~TStylesheetOwner() = default;
+  virtual bool TestMode() const = 0;
+  virtual void LogMessage(int32_t Level, const std::u16string& Msg) = 0;
+};
+
+// Finds a stylesheet resource by name (ASCII case ignored); the bytes must
+// outlive the transformer.
+using ResourceLookup = std::function<std::optional<std::string_view>(std::string_view name)>;
+
+// Used by one thread at a time (the thread that processes documents); keeps
+// no state between calls but the bytes of COMMON, read on the first call that
+// finds its stylesheet.
+class TStylesheetTransformer {
+ public:
+  TStylesheetTransformer(TStylesheetOwner& owner, int32_t dllVersion, ResourceLookup lookup = platform::FindResource);
+
+  // The result of transforming the document `Text` with the stylesheet
+  // resource `ResourceName`: the fixed line <?xml version="1.0"
+  // encoding="utf-8"?>, then the result's top-level nodes, every line ended
+  // by CR LF. Outside test mode each top-level element carries
+  // title_dll_version as its last attribute.
+  // Empty text when there is no such resource (nothing logged, Text not
+  // parsed), when the transformation gives nothing, or when the stylesheet or
+  // the transformation fails (its message logged at level 0).
+  // Throws EXmlError when Text is not well-formed or COMMON is missing (the
+  // caller reports it).
+  std::u16string ApplyStylesheet(std::string_view ResourceName, std::u16string_view Text);
+
+  // CommonXSL has been read.
+  bool CommonLoaded() const { return !CommonXSL.empty(); }
+
+ private:
+  TStylesheetOwner& owner_;
+  int32_t dllVersion_;
+  ResourceLookup lookup_;
+  // The bytes of COMMON exactly as stored; empty until first needed.
+  std::string CommonXSL;
+};

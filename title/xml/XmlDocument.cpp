@@ -1,0 +1,121 @@
+#include "title/xml/XmlDocument.h"
+
+#include <libxml/xmlsave.h>
+
+#include <climits>
+
+#include "platform/codepage.h"
+#include "standart/stdtypes/Exception.h"
+#include "title/xml/XmlEngine.h"
+
+namespace xml {
+
+namespace {
+
+// No entity substitution, no DTD loading, no validation, no network. Blanks
+// are removed after the parse: the parser's own blank option is a heuristic
+// that keeps some of them.
+constexpr int kParseOptions = XML_PARSE_NONET;
+
+struct SaveCtxtDeleter {
+  void operator()(xmlSaveCtxt* p) const { xmlSaveClose(p); }
+};
+
+// The parser never loads an external entity, so a reference to one would
+// silently read as nothing: a document that declares one is refused instead.
+void RefuseExternalEntities(xmlDoc* doc) {
+  if (doc->intSubset == nullptr) return;
+  for (xmlNode* node = doc->intSubset->children; node != nullptr; node = node->next) {
+    if (node->type != XML_ENTITY_DECL) continue;
+    const auto* entity = reinterpret_cast<const xmlEntity*>(node);
+    if (entity->etype == XML_EXTERNAL_GENERAL_PARSED_ENTITY || entity->etype == XML_EXTERNAL_GENERAL_UNPARSED_ENTITY ||
+        entity->etype == XML_EXTERNAL_PARAMETER_ENTITY) {
+      throw EXmlError(std::string("the document declares the external entity \"") +
+                      reinterpret_cast<const char*>(entity->name) + "\"; external entities are never loaded");
+    }
+  }
+}
+
+DocPtr Parse(std::string_view bytes, const char* encoding, int options) {
+  if (bytes.size() > static_cast<size_t>(INT_MAX)) throw EXmlError("XML text too large to parse");
+  ErrorCollector errors;
+  ErrorCapture capture(errors);
+  ParserCtxtPtr ctxt(xmlNewParserCtxt());
+  if (!ctxt) throw EXmlError("out of memory creating an XML parser");
+  DocPtr doc(xmlCtxtReadMemory(ctxt.get(), bytes.data(), static_cast<int>(bytes.size()), nullptr, encoding,
+                               options));
+  if (!doc || !ctxt->wellFormed) {
+    const std::string message = errors.Message();
+    throw EXmlError(message.empty() ? std::string("not well-formed XML") : message);
+  }
+  RefuseExternalEntities(doc.get());
+  RemoveBlankTextNodes(doc.get());
+  return doc;
+}
+
+bool IsBlank(const xmlChar* text) {
+  if (text == nullptr) return true;
+  for (; *text != 0; ++text) {
+    if (*text != ' ' && *text != '\t' && *text != '\r' && *text != '\n') return false;
+  }
+  return true;
+}
+
+// The node after `node` in document order; into its children only when
+// `descend` and it is an element (an entity reference's children belong to
+// the entity's declaration).
+xmlNode* NextInTree(xmlNode* node, const xmlNode* top, bool descend) {
+  if (descend && node->type == XML_ELEMENT_NODE && node->children != nullptr) return node->children;
+  while (node != nullptr && node != top) {
+    if (node->next != nullptr) return node->next;
+    node = node->parent;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+DocPtr ParseXmlText(std::u16string_view text) {
+  if (!text.empty() && text.front() == u'\uFEFF') text.remove_prefix(1);
+  const std::string utf8 = platform::Utf16ToUtf8(text);
+  return Parse(utf8, "UTF-8", kParseOptions | XML_PARSE_IGNORE_ENC);
+}
+
+DocPtr ParseXmlBytes(std::string_view bytes) { return Parse(bytes, nullptr, kParseOptions); }
+
+void RemoveBlankTextNodes(xmlDoc* doc) {
+  const auto* top = reinterpret_cast<const xmlNode*>(doc);
+  xmlNode* node = doc->children;
+  while (node != nullptr) {
+    if (node->type == XML_TEXT_NODE && IsBlank(node->content)) {
+      xmlNode* next = NextInTree(node, top, false);
+      xmlUnlinkNode(node);
+      xmlFreeNode(node);
+      node = next;
+    } else {
+      node = NextInTree(node, top, true);
+    }
+  }
+}
+
+std::string SerializeXml(xmlDoc* doc) {
+  xmlChar* mem = nullptr;
+  int size = 0;
+  xmlDocDumpMemoryEnc(doc, &mem, &size, "UTF-8");
+  CharPtr owned(mem);
+  if (!owned || size < 0) throw EXmlError("the XML document could not be serialized");
+  return std::string(reinterpret_cast<const char*>(owned.get()), static_cast<size_t>(size));
+}
+
+std::string SerializeXmlNode(xmlNode* node) {
+  BufferPtr buffer(xmlBufferCreate());
+  if (!buffer) throw EXmlError("out of memory serializing XML");
+  {
+    std::unique_ptr<xmlSaveCtxt, SaveCtxtDeleter> save(xmlSaveToBuffer(buffer.get(), "UTF-8", XML_SAVE_NO_DECL));
+    if (!save || xmlSaveTree(save.get(), node) < 0) throw EXmlError("the XML node could not be serialized");
+  }
+  return std::string(reinterpret_cast<const char*>(xmlBufferContent(buffer.get())),
+                     static_cast<size_t>(xmlBufferLength(buffer.get())));
+}
+
+}  // namespace xml

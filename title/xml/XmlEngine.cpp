@@ -1,0 +1,140 @@
+#include "title/xml/XmlEngine.h"
+
+#include <libxml/globals.h>
+#include <libxml/parser.h>
+#include <libxml/parserInternals.h>
+#include <libxml/xmlerror.h>
+#include <libxslt/xslt.h>
+#include <libxslt/xsltutils.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <mutex>
+
+namespace xml {
+
+namespace {
+
+// Enough for any useful diagnosis; a document that makes the engine complain
+// endlessly must not make the log line grow without bound.
+constexpr size_t kMaxCollected = 8192;
+
+thread_local ErrorCollector* t_collector = nullptr;
+
+xmlExternalEntityLoader g_previousLoader = nullptr;
+xmlGenericErrorFunc g_previousXsltError = nullptr;
+void* g_previousXsltErrorContext = nullptr;
+
+std::string FormatLibraryMessage(const char* msg, va_list args) {
+  if (msg == nullptr) return {};
+  va_list copy;
+  va_copy(copy, args);
+  char small[512];
+  const int n = std::vsnprintf(small, sizeof small, msg, copy);
+  va_end(copy);
+  if (n < 0) return {};
+  if (static_cast<size_t>(n) < sizeof small) return std::string(small, static_cast<size_t>(n));
+  std::string out(static_cast<size_t>(n) + 1, '\0');
+  std::vsnprintf(out.data(), out.size(), msg, args);
+  out.resize(static_cast<size_t>(n));
+  return out;
+}
+
+void CollectStructured(void* collector, xmlErrorPtr error) {
+  if (collector == nullptr || error == nullptr || error->level < XML_ERR_ERROR) return;
+  std::string text;
+  if (error->line > 0) text = "line " + std::to_string(error->line) + ": ";
+  text += error->message != nullptr ? error->message : "XML error " + std::to_string(error->code);
+  text += '\n';
+  static_cast<ErrorCollector*>(collector)->Append(text);
+}
+
+xmlParserInputPtr RefusingLoader(const char* url, const char* id, xmlParserCtxtPtr ctxt) {
+  if (t_collector != nullptr) {
+    t_collector->Append(std::string("external resource refused: ") + (url ? url : id ? id : "(unnamed)") + "\n");
+    return nullptr;
+  }
+  return g_previousLoader != nullptr ? g_previousLoader(url, id, ctxt) : nullptr;
+}
+
+void RouteXsltError(void*, const char* msg, ...) __attribute__((format(printf, 2, 3)));
+void RouteXsltError(void*, const char* msg, ...) {
+  va_list args;
+  va_start(args, msg);
+  const std::string text = FormatLibraryMessage(msg, args);
+  va_end(args);
+  if (t_collector != nullptr) {
+    t_collector->Append(text);
+  } else if (g_previousXsltError != nullptr) {
+    g_previousXsltError(g_previousXsltErrorContext, "%s", text.c_str());
+  }
+}
+
+}  // namespace
+
+void InitXmlEngine() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    xmlInitParser();
+    xsltInit();
+    g_previousLoader = xmlGetExternalEntityLoader();
+    xmlSetExternalEntityLoader(RefusingLoader);
+    g_previousXsltError = xsltGenericError;
+    g_previousXsltErrorContext = xsltGenericErrorContext;
+    xsltSetGenericErrorFunc(nullptr, RouteXsltError);
+  });
+}
+
+void ErrorCollector::Append(std::string_view piece) {
+  if (text_.size() >= kMaxCollected) return;
+  text_.append(piece.substr(0, kMaxCollected - text_.size()));
+}
+
+std::string ErrorCollector::Message() const {
+  std::string out;
+  size_t pos = 0;
+  while (pos < text_.size()) {
+    size_t end = text_.find_first_of("\r\n", pos);
+    if (end == std::string::npos) end = text_.size();
+    std::string_view line(text_.data() + pos, end - pos);
+    const size_t first = line.find_first_not_of(" \t");
+    if (first != std::string_view::npos) {
+      line = line.substr(first, line.find_last_not_of(" \t") - first + 1);
+      if (!out.empty()) out += ' ';
+      out += line;
+    }
+    pos = end + 1;
+  }
+  return out;
+}
+
+ErrorCapture::ErrorCapture(ErrorCollector& collector)
+    : previousCollector_((InitXmlEngine(), t_collector)),
+      previousStructuredContext_(xmlStructuredErrorContext),
+      previousStructured_(xmlStructuredError),
+      previousGenericContext_(xmlGenericErrorContext),
+      previousGeneric_(xmlGenericError) {
+  t_collector = &collector;
+  // Both are per-thread in libxml2: this changes nothing for other threads.
+  xmlSetStructuredErrorFunc(&collector, CollectStructured);
+  xmlSetGenericErrorFunc(&collector, CollectGenericError);
+}
+
+ErrorCapture::~ErrorCapture() {
+  t_collector = previousCollector_;
+  xmlStructuredErrorContext = previousStructuredContext_;
+  xmlStructuredError = previousStructured_;
+  xmlGenericErrorContext = previousGenericContext_;
+  xmlGenericError = previousGeneric_;
+}
+
+void CollectGenericError(void* collector, const char* msg, ...) {
+  if (collector == nullptr) return;
+  va_list args;
+  va_start(args, msg);
+  const std::string text = FormatLibraryMessage(msg, args);
+  va_end(args);
+  static_cast<ErrorCollector*>(collector)->Append(text);
+}
+
+}  // namespace xml

@@ -1,0 +1,60 @@
+#pragma once
+// The one place that sets up libxml2 and libxslt, and that collects what they
+// report. The module is a guest in the host's process, where other code may
+// use the same libraries: it initialises them once, never cleans them up,
+// never changes their process-wide parser defaults, and passes its parser
+// options with every call.
+#include <libxml/xmlerror.h>
+
+#include <string>
+#include <string_view>
+
+namespace xml {
+
+// Initialises the libraries once per process (later calls do nothing) and
+// installs the two process-wide hooks the engine offers no per-call form of:
+// the external entity loader, which refuses everything while this module is
+// parsing or transforming on the calling thread and otherwise hands over to
+// the loader it replaced, and libxslt's generic error function, which routes
+// to the calling thread's ErrorCapture and otherwise to the function it
+// replaced. Safe to call from any thread.
+void InitXmlEngine();
+
+// The engine's messages for one parse or one transformation.
+class ErrorCollector {
+ public:
+  // Takes raw text as the engine writes it, in pieces.
+  void Append(std::string_view piece);
+  // The collected lines, trimmed and joined with single blanks; empty when the
+  // engine said nothing.
+  std::string Message() const;
+
+ private:
+  std::string text_;
+};
+
+// While alive, on the calling thread only: every libxml2 and libxslt message
+// goes to `collector`, and every external entity, DTD or document the engine
+// asks for is refused (noted in the collector). Restores the thread's previous
+// handlers when destroyed; captures nest.
+class ErrorCapture {
+ public:
+  explicit ErrorCapture(ErrorCollector& collector);
+  ~ErrorCapture();
+  ErrorCapture(const ErrorCapture&) = delete;
+  ErrorCapture& operator=(const ErrorCapture&) = delete;
+
+ private:
+  ErrorCollector* previousCollector_;
+  void* previousStructuredContext_;
+  xmlStructuredErrorFunc previousStructured_;
+  void* previousGenericContext_;
+  xmlGenericErrorFunc previousGeneric_;
+};
+
+// A libxml2/libxslt generic error function (printf-style, from the library)
+// that appends to the ErrorCollector given as `collector`; for per-context
+// hooks such as xsltSetTransformErrorFunc.
+void CollectGenericError(void* collector, const char* msg, ...) __attribute__((format(printf, 2, 3)));
+
+}  // namespace xml
