@@ -1,0 +1,78 @@
+#pragma once
+// The writer's state, shared by TQueuedWriteFile and its thread. Only
+// QueuedWriteFile.cpp and QueuedWriteFileRotation.cpp use it.
+#include <atomic>
+#include <compare>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common.lib/QueuedWriteFile.h"
+#include "platform/event.h"
+
+// A local calendar date: the day a log file belongs to.
+struct CalendarDate {
+  int year = 0;
+  int month = 0;
+  int day = 0;
+  auto operator<=>(const CalendarDate&) const = default;
+};
+
+struct TQueuedWriteFile::Core {
+  Core(const std::u16string& fileName, int32_t fileLimit, int32_t archiveFiles, int32_t queueSize,
+       TQueuedWriteFileOptions options, TQueuedWriteFileEnv env);
+
+  // Guards FHead and FTail and the recorded error message.
+  platform::CriticalSection cs;
+  // Absent in test mode.
+  std::unique_ptr<platform::AutoResetEvent> FWritedEvent;
+  std::unique_ptr<platform::ManualResetEvent> FSpaceEvent;
+  std::unique_ptr<platform::ManualResetEvent> FStartedEvent;
+  std::vector<uint8_t> FQueue;
+  TQueuedWriteFileOptions FOptions;
+  std::atomic<bool> FAsyncCommitError{false};
+  std::u16string FAsyncCommitErrorMessage;
+  int32_t FHead = 0;
+  int32_t FTail = 0;
+  std::u16string FFileName;
+  int32_t FFileLimit = 0;
+  int32_t FArchiveFiles = 0;
+  std::unique_ptr<platform::WritableFile> FStream;
+  CalendarDate FStreamOpenTime;
+
+  const std::string path;  // FFileName in UTF-8
+  const TQueuedWriteFileEnv env;
+  std::atomic<bool> terminated{false};
+  std::atomic<bool> destroying{false};
+
+  int32_t Size() const { return static_cast<int32_t>(FQueue.size()); }
+  int32_t UsedSpace() const { return FTail >= FHead ? FTail - FHead : FTail + Size() - FHead; }
+  int32_t FreeSpace() const { return FTail < FHead ? FHead - FTail - 1 : Size() + FHead - FTail - 1; }
+  bool Has(TQueuedWriteFileOption o) const { return FOptions.Has(o); }
+
+  void SignalSpace();
+  void SignalWritten();
+  void RecordError(const std::u16string& message);
+  std::u16string RecordedError();
+  bool Pending();  // bytes are queued
+  int32_t Room();   // FreeSpace under cs
+  CalendarDate Today() const;
+
+  // Writes what is queued, rotating as due, until the ring is empty or the
+  // file takes nothing more.
+  void Commit();
+  // One pass of Commit; true when it rotated with bytes still queued.
+  bool CommitOnce();
+  // Commit in the writer thread: an error is recorded, never passed on.
+  void AsyncCommit(bool pause);
+  // Opens or creates the log file; true when an existing file is already due.
+  bool OpenFile();
+  bool NeedSwitch();
+  void CloseFile() { FStream.reset(); }
+  void Execute();
+
+  // Rotation of the closed log file.
+  void SwitchFile();
+  void SwitchOldNaming();
+  void SwitchNewNaming();
+};

@@ -1,0 +1,18 @@
+#include "common.lib/fileutls.h"
+
+#include "platform/codepage.h"
+#include "standart/stdtypes/Exception.h"
+
+int32_t FindFiles(platform::FileSystem& fs, const std::u16string& Mask, std::vector<std::u16string>* List) {
+  if (!List) throw EAssertionFailed("FindFiles needs a list (common.lib\\fileutls)");
+  List->clear();
+  const std::string mask = platform::Utf16ToUtf8(Mask);
+  const size_t slash = mask.rfind('/');
+  const std::u16string folder = slash == std::string::npos ? u"" : platform::Utf8ToUtf16(mask.substr(0, slash + 1));
+  for (const platform::DirEntry& e : fs.List(mask)) List->push_back(folder + platform::Utf8ToUtf16(e.name));
+  return static_cast<int32_t>(List->size());
+}
+
+int32_t FindFiles(const std::u16string& Mask, std::vector<std::u16string>* List) {
+  return FindFiles(*platform::DefaultFileSystem(), Mask, List);
+}
