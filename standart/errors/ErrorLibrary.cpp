@@ -1,0 +1,190 @@
+#include "standart/errors/ErrorLibrary.h"
+
+#include <array>
+#include <string_view>
+
+#include "platform/clock.h"
+#include "platform/critical_section.h"
+#include "platform/dynamic_library.h"
+#include "standart/errors/CutThrottle.h"
+#include "standart/stdtypes/CallConv.h"
+#include "standart/stdtypes/Exception.h"
+
+namespace errorlib {
+
+namespace {
+
+enum class Kind { kRequired, kOptional, kNotLookedUp };
+
+struct Entry {
+  std::string_view name;
+  Kind kind;
+};
+
+// The library's entry table in slot order.
+constexpr std::array<Entry, 39> kEntries = {{
+    {"NeedProcessForCode", Kind::kRequired},
+    {"SetPlaceInfo", Kind::kRequired},
+    {"PrintExecutionStack", Kind::kRequired},
+    {"PrintExecutionStackEx", Kind::kRequired},
+    {"SetTranslateProc", Kind::kRequired},
+    {"SetErrorCallback", Kind::kRequired},
+    {"ProcessErrorRec", Kind::kRequired},
+    {"ProcessFormatErrorRec", Kind::kRequired},
+    {"TranslateErrorMessage", Kind::kRequired},
+    {"CutErrorFileIfNeed", Kind::kRequired},
+    {"OutStringToLog", Kind::kRequired},
+    {"IgnoreError", Kind::kRequired},
+    {"WriteToLogError", Kind::kRequired},
+    {"ExceptError", Kind::kRequired},
+    {"ClearErrorSpecials", Kind::kRequired},
+    {"WriteToLog", Kind::kRequired},
+    {"LastError", Kind::kRequired},
+    {"LastErrorMessage", Kind::kRequired},
+    {"EnterProtocolStack", Kind::kRequired},
+    {"LeaveProtocolStack", Kind::kRequired},
+    {"NoOSMode", Kind::kRequired},
+    {"EnterNoOSMode", Kind::kRequired},
+    {"LeaveNoOSMode", Kind::kRequired},
+    {"GetNoOSMode", Kind::kRequired},
+    {"GetNoOSComments", Kind::kRequired},
+    {"SendSysErrorInfo", Kind::kRequired},
+    {"SetCheckMemoryInfo", Kind::kRequired},
+    {"ErrorsInStack", Kind::kRequired},
+    {"ErrorInStackPos", Kind::kRequired},
+    {"GetErrorInfoPtr", Kind::kRequired},
+    {"GetErrorInfoSize", Kind::kRequired},
+    {"InitErrorInfo", Kind::kRequired},
+    {"SetLogFileInfo", Kind::kRequired},
+    {"SetLogFileInterface", Kind::kNotLookedUp},
+    {"AddIgnoreStackCorvexExceptionClassName", Kind::kOptional},
+    {"DLLVersion", Kind::kOptional},
+    {"DONEDLL", Kind::kOptional},
+    {"LowGetStack", Kind::kOptional},
+    {"DecodeStackToStreamIntf", Kind::kOptional},
+}};
+
+enum Slot : size_t {
+  kNeedProcessForCode = 0,
+  kProcessFormatErrorRec = 7,
+  kCutErrorFileIfNeed = 9,
+  kOutStringToLog = 10,
+  kGetErrorInfoPtr = 29,
+  kDLLVersion = 35,
+};
+
+// The library's signatures; its Booleans are bytes, read as "not 0".
+using NeedProcessForCodeProc = uint8_t(ORB_STDCALL*)(int32_t code);
+using ProcessFormatErrorRecProc = void(ORB_STDCALL*)(tNewErrorInfo* record, uint8_t* raise, void* libRecord,
+                                                     const void* args, int32_t argsHigh);
+using GetErrorInfoPtrProc = void*(ORB_STDCALL*)();
+using OutStringToLogProc = void(ORB_STDCALL*)(uint8_t level, const char* text);
+using CutErrorFileIfNeedProc = void(ORB_STDCALL*)();
+using DLLVersionProc = int32_t(ORB_STDCALL*)();
+
+using Table = std::array<void*, kEntries.size()>;
+
+// Module-wide binding. Everything here is guarded by cs; the table is written
+// only before it is published and never after, so a published table is read
+// without the lock.
+struct Binding {
+  platform::CriticalSection cs;
+  void* handle = nullptr;
+  Table slots{};
+  bool published = false;
+  std::string unusable;  // the error of a missing required entry, once found
+  CutThrottle throttle;
+};
+
+Binding& TheBinding() {
+  static Binding binding;
+  return binding;
+}
+
+// Looks one entry up; a missing required entry raises.
+void* GetErrorProc(void* handle, std::string_view name, bool required) {
+  void* proc = platform::FindSymbol(handle, std::string(name));
+  if (proc == nullptr && required) {
+    throw Exception("The procedure entry point " + std::string(name) +
+                    " could not be located in the dynamic library " + kLibraryName + ".");
+  }
+  return proc;
+}
+
+const Table& Bound() {
+  Binding& b = TheBinding();
+  platform::Lock lock(b.cs);
+  if (b.published) return b.slots;
+  if (!b.unusable.empty()) throw Exception(b.unusable);
+  const platform::LoadResult loaded = platform::LoadLibraryByName(kLibraryName);
+  if (loaded.handle == nullptr) {
+    throw Exception(std::string("Library ") + kLibraryName + " not loaded. Windows error " +
+                    std::to_string(loaded.error) + ".");
+  }
+  b.handle = loaded.handle;
+  try {
+    for (size_t i = 0; i < kEntries.size(); ++i) {
+      if (kEntries[i].kind == Kind::kNotLookedUp) continue;
+      b.slots[i] = GetErrorProc(b.handle, kEntries[i].name, kEntries[i].kind == Kind::kRequired);
+    }
+  } catch (const Exception& e) {
+    b.unusable = e.Message();
+    throw;
+  }
+  b.published = true;
+  return b.slots;
+}
+
+template <class Proc>
+Proc Required(const Table& table, Slot slot) {
+  return reinterpret_cast<Proc>(table[slot]);
+}
+
+}  // namespace
+
+void BindErrorLibrary() { Bound(); }
+
+bool NeedProcessForCode(int32_t code) {
+  return Required<NeedProcessForCodeProc>(Bound(), kNeedProcessForCode)(code) != 0;
+}
+
+bool ProcessFormatErrorRec(tNewErrorInfo& record) {
+  uint8_t raise = 0;
+  // An empty argument list: no arguments, highest index -1.
+  Required<ProcessFormatErrorRecProc>(Bound(), kProcessFormatErrorRec)(&record, &raise, nullptr, nullptr, -1);
+  return raise != 0;
+}
+
+uint8_t* GetErrorInfoPtr() {
+  return static_cast<uint8_t*>(Required<GetErrorInfoPtrProc>(Bound(), kGetErrorInfoPtr)());
+}
+
+void OutStringToLog(uint8_t level, const std::string& ansiText) {
+  Required<OutStringToLogProc>(Bound(), kOutStringToLog)(level, ansiText.c_str());
+}
+
+int32_t ErrorLibraryVersion() {
+  const auto version = reinterpret_cast<DLLVersionProc>(Bound()[kDLLVersion]);
+  return version ? version() : kDefaultVersion;
+}
+
+uint32_t ErrorLibraryCaps() {
+  const int32_t version = ErrorLibraryVersion();
+  uint32_t caps = 0;
+  if (version >= 19) caps |= kCapLongMessage;
+  if (version >= 20) caps |= kCapVersion20;
+  return caps;
+}
+
+void ThrottledCutErrorFile() {
+  const Table& table = Bound();
+  bool cut = false;
+  {
+    Binding& b = TheBinding();
+    platform::Lock lock(b.cs);
+    cut = b.throttle.ShouldCut(platform::TickCount());
+  }
+  if (cut) Required<CutErrorFileIfNeedProc>(table, kCutErrorFileIfNeed)();
+}
+
+}  // namespace errorlib
