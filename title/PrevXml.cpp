@@ -4,28 +4,16 @@
 #include <vector>
 
 #include "standart/stdtypes/Exception.h"
+#include "title/xml/Lines.h"
 
 namespace {
-
-std::vector<std::u16string_view> SplitLines(std::u16string_view text) {
-  std::vector<std::u16string_view> lines;
-  size_t start = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != u'\r' && text[i] != u'\n') continue;
-    lines.push_back(text.substr(start, i - start));
-    if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
-    start = i + 1;
-  }
-  if (start < text.size()) lines.push_back(text.substr(start));
-  return lines;
-}
 
 char16_t AsciiLower(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; }
 
 }  // namespace
 
 std::u16string AttachPrevXml(std::u16string_view text, std::u16string_view prev) {
-  std::vector<std::u16string_view> lines = SplitLines(text);
+  std::vector<std::u16string_view> lines = xml::SplitLines(text);
   if (lines.size() < 2)
     throw EXmlError("The document has fewer than two lines; the previous document cannot be attached");
   const std::u16string prevLine = u"<PrevXML>" + std::u16string(prev) + u"</PrevXML>";
