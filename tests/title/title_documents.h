@@ -1,0 +1,29 @@
+#pragma once
+// Deliveries and host order documents for the title service's tests, and
+// reading the module's log back.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace title_test {
+
+inline constexpr std::u16string_view kDeclaration = u"<?xml version=\"1.0\" encoding=\"utf-8\"?>";
+
+// A host order document: the declaration line, the root start tag on a line
+// of its own, the body, the end tag.
+std::u16string OrderDocument(std::u16string_view situation, std::u16string_view guid,
+                             std::u16string_view body = u"<Station code=\"1\" name=\"Hall cash 1\"/>");
+// An "XmlTransport" delivery carrying the payload in one CDATA section.
+std::u16string Delivery(std::u16string_view payload);
+
+// The lines of a file (CR LF, LF or CR end a line), as UTF-8; none when the
+// file is missing.
+std::vector<std::string> ReadLines(const std::string& path);
+// The line without its leading "dd.mm.yyyy hh:mm:ss:zzz" and the blank after
+// it; a line without a time stamp comes back unchanged.
+std::string WithoutTimeStamp(const std::string& line);
+bool HasTimeStamp(const std::string& line);
+
+std::string Utf8(std::u16string_view text);
+
+}  // namespace title_test

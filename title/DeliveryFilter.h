@@ -1,0 +1,24 @@
+#pragma once
+// The receiving filter: which of the host's deliveries carry an order document
+// for the title service, and with which situation.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+struct TAcceptedXml {
+  std::u16string Payload;  // the host order document, as delivered
+  int32_t Situation = 0;
+};
+
+// The order document of an "XmlTransport" delivery whose CUST_DISP holds one,
+// or nothing when the delivery is not for the title service, carries no
+// document (missing, empty or blank CUST_DISP) or has a dropped situation (2,
+// 17). Throws when a delivery that names both "XmlTransport" and "CUST_DISP"
+// cannot be read: not well-formed, a root without CMD, CUST_DISP content other
+// than one text or CDATA node, or a payload that is not well-formed.
+std::optional<TAcceptedXml> ReadDelivery(std::u16string_view delivery);
+
+// The Situation attribute of the payload's root (0 when missing or not a
+// number). Throws when the payload is not well-formed.
+int32_t GetSituation(std::u16string_view payload);

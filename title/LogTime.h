@@ -1,0 +1,10 @@
+#pragma once
+// The time stamp that starts the title service's log lines.
+#include <string>
+
+#include "platform/clock.h"
+
+// "dd.mm.yyyy hh:mm:ss:zzz", the time fields joined by the regional separator.
+std::u16string FormatLogTime(const platform::LocalTime& time, char timeSeparator);
+// The same for the current local time.
+std::u16string LogTimeNow();

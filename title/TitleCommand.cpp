@@ -1,0 +1,45 @@
+#include "title/TitleCommand.h"
+
+#include <libxml/tree.h>
+
+#include <string>
+
+#include "platform/codepage.h"
+#include "standart/stdtypes/Exception.h"
+#include "title/xml/Lines.h"
+#include "title/xml/XmlDocument.h"
+
+namespace {
+
+// A CDATA section made with provisional data, then given the text, so that an
+// empty text still leaves an (empty) section.
+void AppendCData(xmlDoc* doc, xmlNode* parent, std::u16string_view text) {
+  xmlNode* cdata = xmlNewCDataBlock(doc, reinterpret_cast<const xmlChar*>("DATA"), 4);
+  if (!cdata) throw EXmlError("Cannot create a CDATA section for the title command");
+  if (!xmlAddChild(parent, cdata)) {
+    xmlFreeNode(cdata);
+    throw EXmlError("Cannot add a CDATA section to the title command");
+  }
+  const std::string utf8 = platform::Utf16ToUtf8(text);
+  xmlNodeSetContentLen(cdata, reinterpret_cast<const xmlChar*>(utf8.data()), static_cast<int>(utf8.size()));
+}
+
+std::u16string_view TrimBlanksAndControls(std::u16string_view text) {
+  while (!text.empty() && text.front() <= u' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() <= u' ') text.remove_suffix(1);
+  return text;
+}
+
+}  // namespace
+
+std::u16string BuildTitleCommand(std::u16string_view title, std::u16string_view record) {
+  const xml::DocPtr doc =
+      xml::ParseXmlText(u"<TQ3CMD CMD=\"XmlTransport\"><ORBVIDEO_SEND_TITLE/><ORBVIDEO_ZAV_TITLE/></TQ3CMD>");
+  xmlNode* root = xmlDocGetRootElement(doc.get());
+  xmlNode* sendTitle = xmlFirstElementChild(root);
+  AppendCData(doc.get(), sendTitle, title);
+  AppendCData(doc.get(), xmlNextElementSibling(sendTitle), record);
+  // The root alone: the command carries no declaration of its own.
+  const std::u16string joined = xml::JoinLinesCrLf(platform::Utf8ToUtf16(xml::SerializeXmlNode(root)));
+  return std::u16string(TrimBlanksAndControls(joined));
+}

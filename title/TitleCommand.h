@@ -1,0 +1,11 @@
+#pragma once
+// The title command: the one document that carries a situation title and a
+// back-office record to the host.
+#include <string>
+#include <string_view>
+
+// <TQ3CMD CMD="XmlTransport"> with ORBVIDEO_SEND_TITLE and ORBVIDEO_ZAV_TITLE,
+// each holding its text in one CDATA section (empty for an empty text); no XML
+// declaration, line breaks only inside the texts and always CR LF, nothing
+// blank at either end.
+std::u16string BuildTitleCommand(std::u16string_view title, std::u16string_view record);

@@ -1,0 +1,123 @@
+#include "title/TitleServerInterface.h"
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/codepage.h"
+#include "title/DeliveryFilter.h"
+#include "title/FailureReport.h"
+#include "title/xml/XmlEngine.h"
+
+namespace {
+
+constexpr char kDescription[] = "ORB Video Title cash server interface";
+
+std::u16string Decimal(int32_t value) {
+  const std::string text = std::to_string(value);
+  return std::u16string(text.begin(), text.end());
+}
+
+// Holds a reference for the length of a host call, so that a host releasing
+// its last reference from inside its query handler cannot free the object
+// under the call.
+class CallReference {
+ public:
+  explicit CallReference(TORBVideoTitleServerInterface& object) : object_(object) { object_.AddRef(); }
+  ~CallReference() { object_.Release(); }
+  CallReference(const CallReference&) = delete;
+  CallReference& operator=(const CallReference&) = delete;
+
+ private:
+  TORBVideoTitleServerInterface& object_;
+};
+
+}  // namespace
+
+TORBVideoTitleServerInterface::TORBVideoTitleServerInterface(int32_t aNumber) : tInterfaceCommon(aNumber) {}
+
+TORBVideoTitleServerInterface::~TORBVideoTitleServerInterface() {
+  if (InDestroy.exchange(true)) return;
+  LogMessage(0, u"> Destroy");
+  StopSender();
+  LogMessage(0, u"< Destroy");
+  std::unique_ptr<TLogThread> log = std::move(LogThread);
+}
+
+void TORBVideoTitleServerInterface::StopSender() {
+  if (!Sender) return;
+  if (Sender->IsSenderThread()) {
+    // Released from inside the query handler of the sender's own document:
+    // it cannot wait for itself. The sender finishes that document without
+    // its owner and frees itself when its thread ends.
+    TSenderThread::Abandon(std::move(Sender));
+    return;
+  }
+  Sender->Terminate();
+  Sender->WaitUntilTerminated();
+  Sender.reset();
+}
+
+void TORBVideoTitleServerInterface::FillDLLInfo(tDLLInfo& DLLInfo, const tInterfaceClass& Class) {
+  tInterfaceCommon::FillDLLInfo(DLLInfo, Class);
+  const size_t length = std::min(sizeof kDescription - 1, sizeof DLLInfo.Description.Text);
+  DLLInfo.Description.Length = static_cast<uint8_t>(length);
+  std::memcpy(DLLInfo.Description.Text, kDescription, length);
+}
+
+int32_t TORBVideoTitleServerInterface::Initialize() {
+  const bool testMode = GetIntSysParameter(0, "#SYS#TestMode", 0) != 0;
+  std::u16string logName = platform::AnsiToUtf16(GetStrSetting(0, ""));
+  const int32_t logLevel = GetIntSetting(1, 0);
+  LogThread = std::make_unique<TLogThread>(logLevel, std::move(logName), testMode);
+  Sender = std::make_unique<TSenderThread>(*this);
+  LogMessage(0, u"Interface initialized ver " + Decimal(CurrentDLLVersion()) + u", log level " +
+                    Decimal(LogThread->LogLevel()));
+  return 0;
+}
+
+int32_t ORB_STDCALL TORBVideoTitleServerInterface::OnReceiveXml(const char16_t* XML) {
+  CallReference hold(*this);
+  try {
+    Receive(XML);
+  } catch (...) {
+    LogMessage(0, u"OnReceiveXml failed: " + HandledExceptionMessage());
+  }
+  return 0;
+}
+
+void TORBVideoTitleServerInterface::Receive(const char16_t* XML) {
+  xml::InitXmlEngine();
+  if (!XML || !Sender) return;
+  const std::u16string delivery(XML);
+  std::optional<TAcceptedXml> accepted;
+  try {
+    accepted = ReadDelivery(delivery);
+  } catch (...) {
+    ReportHandledFailure(LogThread.get(), 2433, u"Exception processing XML: " + delivery);
+    return;
+  }
+  if (!accepted) return;
+  LogMessage(2, u"OnReceiveXml: " + accepted->Payload);
+  if (LogThread->TestMode())
+    Sender->ProcessNow(accepted->Payload, accepted->Situation);
+  else
+    Sender->Enqueue(std::move(accepted->Payload), accepted->Situation);
+  Sender->ShowEvent.Set();
+}
+
+int32_t TORBVideoTitleServerInterface::BeforeDestroy(bool& ReadyToDestroy) {
+  ReadyToDestroy = !Sender || Sender->QueuedCount() == 0;
+  return 0;
+}
+
+void TORBVideoTitleServerInterface::LogMessage(int32_t Level, const std::u16string& Msg) {
+  LogWithTime(LogThread.get(), Level, Msg);
+}
+
+void* TORBVideoTitleServerInterface::QueryOwnInterface(const TGUID& iid) {
+  if (iid == IID_iTQ3XMLClient) return static_cast<iTQ3XMLClient*>(this);
+  return nullptr;
+}
