@@ -1,0 +1,110 @@
+#include "host/cli/Deliveries.h"
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+
+namespace tq3host {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct DocFree {
+  void operator()(xmlDoc* d) const { xmlFreeDoc(d); }
+};
+using Doc = std::unique_ptr<xmlDoc, DocFree>;
+
+Doc Parse(const std::string& text) {
+  return Doc(xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, "UTF-8",
+                           XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+}
+
+std::string Attribute(xmlNode* node, const char* name) {
+  xmlChar* value = xmlGetProp(node, reinterpret_cast<const xmlChar*>(name));
+  std::string result = value ? reinterpret_cast<const char*>(value) : "";
+  xmlFree(value);
+  return result;
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path.string());
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The host's reading of its own delivery, to know how many title commands
+// to wait for.
+void Classify(Delivery& d) {
+  Doc delivery = Parse(d.text);
+  xmlNode* root = delivery ? xmlDocGetRootElement(delivery.get()) : nullptr;
+  if (!root) return;
+  std::string cmd = Attribute(root, "CMD");
+  std::transform(cmd.begin(), cmd.end(), cmd.begin(), [](unsigned char c) { return std::tolower(c); });
+  if (cmd != "xmltransport") return;
+  for (xmlNode* child = root->children; child; child = child->next) {
+    if (child->type != XML_ELEMENT_NODE || xmlStrcmp(child->name, BAD_CAST "CUST_DISP") != 0) continue;
+    xmlChar* payload = xmlNodeGetContent(child);
+    const std::string text = payload ? reinterpret_cast<const char*>(payload) : "";
+    xmlFree(payload);
+    if (text.find_first_not_of(" \t\r\n") == std::string::npos) return;
+    Doc order = Parse(text);
+    xmlNode* a = order ? xmlDocGetRootElement(order.get()) : nullptr;
+    if (!a) return;
+    d.situation = Attribute(a, "Situation");
+    d.expectsCommand = d.situation != "2" && d.situation != "17";
+    return;
+  }
+}
+
+Delivery FromFile(const fs::path& path) {
+  Delivery d;
+  d.source = path.string();
+  d.text = ReadFile(path);
+  if (d.text.find("XmlTransport") == std::string::npos) d.text = WrapOrderDocument(d.text);
+  Classify(d);
+  return d;
+}
+
+}  // namespace
+
+std::string WrapOrderDocument(const std::string& document) {
+  // Escaped text rather than CDATA: any document fits, "]]>" included.
+  std::string body;
+  body.reserve(document.size() + document.size() / 8);
+  for (char c : document) {
+    if (c == '&') body += "&amp;";
+    else if (c == '<') body += "&lt;";
+    else if (c == '>') body += "&gt;";
+    else if (c == '\r') body += "&#13;";
+    else body += c;
+  }
+  return "<TQ3CMD CMD=\"XmlTransport\"><CUST_DISP>" + body + "</CUST_DISP></TQ3CMD>";
+}
+
+std::vector<Delivery> ReadDeliveries(const std::vector<std::string>& paths) {
+  std::vector<Delivery> result;
+  for (const auto& p : paths) {
+    const fs::path path(p);
+    if (fs::is_directory(path)) {
+      std::vector<fs::path> files;
+      for (const auto& entry : fs::directory_iterator(path))
+        if (entry.is_regular_file() && entry.path().extension() == ".xml") files.push_back(entry.path());
+      std::sort(files.begin(), files.end());
+      for (const auto& f : files) result.push_back(FromFile(f));
+    } else {
+      result.push_back(FromFile(path));
+    }
+  }
+  return result;
+}
+
+}  // namespace tq3host

@@ -1,0 +1,26 @@
+#pragma once
+// What the substitute host delivers: "XmlTransport" documents read from
+// files, with bare order documents wrapped the way the cash server wraps them.
+#include <string>
+#include <vector>
+
+namespace tq3host {
+
+struct Delivery {
+  std::string source;  // the file it came from
+  std::string text;    // UTF-8 text of the whole delivery
+  // The host's own expectation: the module answers this delivery with one
+  // title command (an XmlTransport with an order document whose situation
+  // is neither 2 nor 17).
+  bool expectsCommand = false;
+  std::string situation;
+};
+
+// Files as given; a folder contributes its *.xml files in name order.
+// Throws std::runtime_error for a path that cannot be read.
+std::vector<Delivery> ReadDeliveries(const std::vector<std::string>& paths);
+
+// A bare order document inside an XmlTransport delivery, as escaped text.
+std::string WrapOrderDocument(const std::string& document);
+
+}  // namespace tq3host

@@ -1,0 +1,75 @@
+#include "host/cli/Options.h"
+
+#include <stdexcept>
+
+namespace tq3host {
+
+namespace {
+
+int32_t ToInt(const std::string& option, const std::string& value) {
+  size_t used = 0;
+  int32_t result = 0;
+  try {
+    result = std::stoi(value, &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used == 0 || used != value.size()) throw std::invalid_argument(option + " needs a number, not \"" + value + "\"");
+  return result;
+}
+
+}  // namespace
+
+const char* Usage() {
+  return "usage:\n"
+         "  tq3host replay [FILE|FOLDER ...] [options]   deliver documents, print the title commands\n"
+         "  tq3host render DOC [--prev PREV] [--test-mode]\n"
+         "                                               the title and record of one order document\n"
+         "  tq3host info [--module SO]                   load the module and print its description\n"
+         "options:\n"
+         "  --module SO          the module file (default: the one built with this host)\n"
+         "  --test-mode          the host's #SYS#TestMode = 1\n"
+         "  --log FILE           the interface's log name (setting 0)\n"
+         "  --log-level N        the interface's log level (setting 1)\n"
+         "  --db-version N       the host's #SYS#CheckDBVersion (default 89)\n"
+         "  --error-library DIR  load DIR/libfaults32.so as the error library\n"
+         "  --threads N          deliver from N host threads at once\n"
+         "  --out DIR            also write every title command into DIR\n"
+         "  --raw                print the commands exactly as received\n"
+         "  --number N           the interface number (default 1)\n"
+         "Without FILE or FOLDER, replay delivers the bundled sample shift. A file that\n"
+         "holds a bare order document (root <a>) is wrapped into a delivery first.\n";
+}
+
+Options ParseOptions(int argc, char** argv) {
+  Options o;
+  if (argc < 2) throw std::invalid_argument("no command");
+  o.command = argv[1];
+  if (o.command != "replay" && o.command != "render" && o.command != "info")
+    throw std::invalid_argument("unknown command \"" + o.command + "\"");
+  for (int i = 2; i < argc; ++i) {
+    const std::string arg = argv[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= argc) throw std::invalid_argument(arg + " needs a value");
+      return argv[++i];
+    };
+    if (arg == "--module") o.module = value();
+    else if (arg == "--test-mode") o.testMode = true;
+    else if (arg == "--log") o.logFile = value();
+    else if (arg == "--log-level") o.logLevel = ToInt(arg, value());
+    else if (arg == "--db-version") o.dbVersion = ToInt(arg, value());
+    else if (arg == "--error-library") o.errorLibraryDir = value();
+    else if (arg == "--threads") o.threads = ToInt(arg, value());
+    else if (arg == "--out") o.outDir = value();
+    else if (arg == "--raw") o.raw = true;
+    else if (arg == "--number") o.number = ToInt(arg, value());
+    else if (arg == "--prev") o.prev = value();
+    else if (arg.starts_with("--")) throw std::invalid_argument("unknown option " + arg);
+    else o.inputs.push_back(arg);
+  }
+  if (o.threads < 1) throw std::invalid_argument("--threads needs at least 1");
+  if (o.command == "render" && o.inputs.size() != 1) throw std::invalid_argument("render needs one document");
+  return o;
+}
+
+}  // namespace tq3host

@@ -1,0 +1,165 @@
+#include "host/cli/Replay.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include "frame/TQ3Contract.h"
+#include "host/cli/Deliveries.h"
+#include "host/cli/TitlePrinter.h"
+#include "host/lib/LoadedModule.h"
+#include "host/lib/ServerInterfaceRef.h"
+#include "host/lib/SubstituteHost.h"
+#include "platform/codepage.h"
+#include "platform/dynamic_library.h"
+
+#ifndef TQ3HOST_DEFAULT_MODULE
+#define TQ3HOST_DEFAULT_MODULE "orbvidt_srv.so"
+#endif
+#ifndef TQ3HOST_SAMPLE_SHIFT
+#define TQ3HOST_SAMPLE_SHIFT "examples/shift"
+#endif
+
+namespace tq3host {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int32_t kModuleKind = 3;
+constexpr int32_t kProtocolVersion = 22;
+constexpr auto kCommandTimeout = std::chrono::seconds(120);
+
+std::string ShortString(const uint8_t* s) { return std::string(reinterpret_cast<const char*>(s + 1), s[0]); }
+
+std::string CodeWithText(int32_t code) {
+  const char* text = ResultCodeText(code);
+  return std::to_string(code) + (text && *text ? std::string(" (") + text + ")" : std::string());
+}
+
+// The module looks the error library up by its bare name; one loaded here
+// first is the one it finds.
+void PreloadErrorLibrary(const std::string& dir) {
+  if (dir.empty()) return;
+  const std::string path = (fs::path(dir) / "libfaults32.so").string();
+  if (!platform::LoadLibraryByName(path).handle) throw std::runtime_error("cannot load the error library " + path);
+}
+
+// The cash server as configured by the options, with the module started.
+struct Session {
+  host::SubstituteHost services;
+  std::unique_ptr<host::LoadedModule> module;
+  host::ServerInterfaceRef intf;
+  std::string description;
+  int32_t failure = 0;  // the result code that refused the start, 0 when started
+};
+
+void Start(const Options& o, Session& s) {
+  PreloadErrorLibrary(o.errorLibraryDir);
+  s.services.SetIntSysParameter("#SYS#CheckDBVersion", o.dbVersion);
+  s.services.SetIntSysParameter("#SYS#TestMode", o.testMode ? 1 : 0);
+  // Settings travel as 8-bit text in the system's code page.
+  s.services.SetStrSetting(0, platform::Utf16ToAnsi(platform::Utf8ToUtf16(o.logFile)));
+  s.services.SetIntSetting(1, o.logLevel);
+
+  s.module = std::make_unique<host::LoadedModule>(o.module.empty() ? TQ3HOST_DEFAULT_MODULE : o.module);
+  tDLLInfo info{};
+  int32_t error = 0;
+  if (!s.module->InitDll(kModuleKind, info, error)) {
+    s.failure = error;
+    return;
+  }
+  s.description = ShortString(reinterpret_cast<const uint8_t*>(&info.Description));
+  int32_t version = kProtocolVersion;
+  void* intf = nullptr;
+  s.failure = s.module->GetServerInterface(version, s.services.Services(), o.number, &intf);
+  if (s.failure == 0) s.intf = host::ServerInterfaceRef::Adopt(intf);
+}
+
+void Stop(Session& s) {
+  s.intf.Release();
+  if (s.module) s.module->DoneDll();
+}
+
+void Deliver(Session& s, const std::vector<Delivery>& deliveries, int threads) {
+  auto deliverShare = [&](int share) {
+    for (size_t i = share; i < deliveries.size(); i += threads)
+      s.intf.OnReceiveXml(platform::Utf8ToUtf16(deliveries[i].text));
+  };
+  if (threads == 1) {
+    deliverShare(0);
+    return;
+  }
+  std::vector<std::thread> workers;
+  for (int t = 0; t < threads; ++t) workers.emplace_back(deliverShare, t);
+  for (auto& w : workers) w.join();
+}
+
+void Show(size_t index, const std::string& query, const Options& o) {
+  if (o.raw) {
+    std::printf("%s\n", query.c_str());
+    return;
+  }
+  const TitleCommand command = ParseTitleQuery(query);
+  std::printf("--- title command %zu\n%s    back-office record: %s\n", index,
+              ReadableTitle(command.title).c_str(), RecordSummary(command.record).c_str());
+}
+
+void WriteOut(const std::string& dir, const std::vector<std::string>& queries) {
+  if (dir.empty()) return;
+  fs::create_directories(dir);
+  for (size_t i = 0; i < queries.size(); ++i) {
+    std::string number = std::to_string(i + 1);
+    number.insert(0, number.size() < 4 ? 4 - number.size() : 0, '0');
+    std::ofstream(fs::path(dir) / ("command_" + number + ".xml"), std::ios::binary) << queries[i];
+  }
+}
+
+}  // namespace
+
+int Info(const Options& o) {
+  Session s;
+  Start(o, s);
+  if (!s.description.empty()) std::printf("%s\n", s.description.c_str());
+  if (s.failure != 0) std::fprintf(stderr, "the module refused to start: %s\n", CodeWithText(s.failure).c_str());
+  Stop(s);
+  return s.failure == 0 ? 0 : 2;
+}
+
+int Replay(const Options& o) {
+  std::vector<std::string> inputs = o.inputs;
+  if (inputs.empty()) inputs.push_back(TQ3HOST_SAMPLE_SHIFT);
+  const std::vector<Delivery> deliveries = ReadDeliveries(inputs);
+  size_t expected = 0;
+  for (const auto& d : deliveries) expected += d.expectsCommand ? 1 : 0;
+
+  Session s;
+  Start(o, s);
+  if (s.failure != 0) {
+    std::fprintf(stderr, "the module refused to start: %s\n", CodeWithText(s.failure).c_str());
+    Stop(s);
+    return 2;
+  }
+  std::printf("%s: %zu deliveries, %zu title commands expected\n", s.description.c_str(), deliveries.size(),
+              expected);
+  Deliver(s, deliveries, o.threads);
+  const bool complete = s.services.WaitForQueries(expected, kCommandTimeout);
+  Stop(s);
+
+  const std::vector<std::string> queries = s.services.Queries();
+  for (size_t i = 0; i < queries.size(); ++i) Show(i + 1, queries[i], o);
+  WriteOut(o.outDir, queries);
+  std::printf("--- %zu title commands received\n", queries.size());
+  if (!o.logFile.empty()) std::printf("module log: %s\n", fs::absolute(o.logFile).string().c_str());
+  if (!complete || queries.size() != expected) {
+    std::fprintf(stderr, "expected %zu title commands, received %zu\n", expected, queries.size());
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace tq3host
