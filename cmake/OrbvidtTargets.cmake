@@ -48,5 +48,11 @@ function(orbvidt_test_suite name)
     add_dependencies(${name} orbvidt_srv)
     list(APPEND env "ORBVIDT_MODULE=$<TARGET_FILE:orbvidt_srv>")
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${env}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_LIST ${name}_TESTS)
+  # Set once the tests are known: a list handed through the PROPERTIES of
+  # gtest_discover_tests reaches the tests with its first entry only.
+  set(env_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
+  file(GENERATE OUTPUT ${env_file}
+    CONTENT "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT \"${env}\")\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${env_file})
 endfunction()

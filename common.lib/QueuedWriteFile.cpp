@@ -63,11 +63,18 @@ void TQueuedWriteFile::Core::RecordError(const std::u16string& message) {
   platform::Lock lock(cs);
   FAsyncCommitErrorMessage = message;
   FAsyncCommitError = true;
+  // A writer waiting for room wakes, finds the error and gives up at once.
+  SignalSpace();
 }
 
 std::u16string TQueuedWriteFile::Core::RecordedError() {
   platform::Lock lock(cs);
   return FAsyncCommitErrorMessage;
+}
+
+int32_t TQueuedWriteFile::Core::Room() {
+  platform::Lock lock(cs);
+  return FreeSpace();
 }
 
 bool TQueuedWriteFile::Core::Pending() {
@@ -294,7 +301,10 @@ int32_t TQueuedWriteFile::Write(const void* Buffer, int32_t Count) {
         if (c.FSpaceEvent) c.FSpaceEvent->Reset();
       }
     }
-    if (c.Has(qwfoTestMode)) c.Commit();
+    if (c.Has(qwfoTestMode)) {
+      c.Commit();
+      if (mustWait && c.Room() > 0) continue;
+    }
     if (!mustWait) continue;
     if (!c.FAsyncCommitError) {
       if (done > 0) c.SignalWritten();

@@ -54,7 +54,8 @@ struct TQueuedWriteFile::Core {
   void SignalWritten();
   void RecordError(const std::u16string& message);
   std::u16string RecordedError();
-  bool Pending();
+  bool Pending();  // bytes are queued
+  int32_t Room();   // FreeSpace under cs
   CalendarDate Today() const;
 
   // Writes what is queued, rotating as due, until the ring is empty or the

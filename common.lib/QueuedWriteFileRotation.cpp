@@ -137,7 +137,13 @@ void TQueuedWriteFile::Core::SwitchNewNaming() {
     fs.DeleteFile(path);
     return;
   }
-  for (int64_t k = 0;; ++k) {
+  // The new name follows the day's highest counter, so a freed lower name is
+  // never reused and age order stays name order.
+  const long today = std::stol(day);
+  int64_t first = 0;
+  for (const Stamped& f : files)
+    if (f.key.first == today) first = std::max<int64_t>(first, f.key.second + 1);
+  for (int64_t k = first;; ++k) {
     const std::string candidate = k == 0 ? parts.base + "." + day + parts.extension : counted(k);
     const bool listed = std::any_of(files.begin(), files.end(),
                                     [&](const Stamped& f) { return SameIgnoringCase(f.path, candidate); });

@@ -1,6 +1,7 @@
 #pragma once
 // Run-time loading of a library by its bare name with the loader's normal
-// search. A loaded library is never unloaded.
+// search (or by a path). The module never unloads what it loads; unloading
+// and the loaded-check serve a host that loads the module itself.
 #include <string>
 
 namespace platform {
@@ -13,5 +14,10 @@ struct LoadResult {
 
 LoadResult LoadLibraryByName(const std::string& name);
 void* FindSymbol(void* handle, const std::string& name);
+// Drops one reference taken by LoadLibraryByName.
+void UnloadLibrary(void* handle);
+// True when the file at path is loaded in this process (it is not loaded by
+// asking).
+bool IsLibraryLoaded(const std::string& path);
 
 }  // namespace platform

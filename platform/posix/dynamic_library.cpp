@@ -20,4 +20,15 @@ void* FindSymbol(void* handle, const std::string& name) {
   return handle ? dlsym(handle, name.c_str()) : nullptr;
 }
 
+void UnloadLibrary(void* handle) {
+  if (handle) dlclose(handle);
+}
+
+bool IsLibraryLoaded(const std::string& path) {
+  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+  if (handle == nullptr) return false;
+  dlclose(handle);
+  return true;
+}
+
 }  // namespace platform

@@ -105,8 +105,8 @@ Binding& TheBinding() {
 void* GetErrorProc(void* handle, std::string_view name, bool required) {
   void* proc = platform::FindSymbol(handle, std::string(name));
   if (proc == nullptr && required) {
-    throw Exception("The procedure entry point " + std::string(name) + " could not be located in the dynamic library " +
-                    kLibraryName + ".");
+    throw Exception("The procedure entry point " + std::string(name) +
+                    " could not be located in the dynamic library " + kLibraryName + ".");
   }
   return proc;
 }

@@ -13,8 +13,9 @@ namespace errorlib {
 
 inline constexpr const char* kLibraryName = "libfaults32.so";
 inline constexpr int32_t kDefaultVersion = 15;
-inline constexpr uint32_t kCapLogFileInterface = 1;  // never set in this module
-inline constexpr uint32_t kCapLongMessage = 2;       // version 19 and later
+// Bits of ErrorLibraryCaps. Bit 0 (a bound "SetLogFileInterface") stays clear:
+// this module does not look that entry up.
+inline constexpr uint32_t kCapLongMessage = 2;  // version 19 and later
 inline constexpr uint32_t kCapVersion20 = 4;
 
 // Loads and binds the library unless that was done. A failed load is tried

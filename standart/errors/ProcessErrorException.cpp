@@ -31,9 +31,7 @@ int32_t ORB_STDCALL ProcessErrorException::QueryInterface(const TGUID& iid, void
   return tInterfacedException::QueryInterface(iid, out);
 }
 
-void ProcessErrorException::ReleaseParamMem() {
-  platform::GlobalFreeBlock(std::exchange(ParamMem, 0));
-}
+void ProcessErrorException::ReleaseParamMem() { platform::GlobalFreeBlock(std::exchange(ParamMem, 0)); }
 
 void ProcessErrorException::SetParamObj(std::unique_ptr<TPersistent> aParamObj) {
   ReleaseParamMem();

@@ -11,8 +11,10 @@
 
 namespace {
 
-constexpr size_t kLibraryStatusByte = 256;
-constexpr size_t kLibraryStatusSourceByte = 258;
+// Before a raise the library expects the byte at 258 of its error record
+// copied to 256.
+constexpr size_t kLibraryRecordCopyTarget = 256;
+constexpr size_t kLibraryRecordCopySource = 258;
 
 // The library's text for a raised error: its long message when it supports
 // one and wrote it, else its error record's text. Either way the text passes
@@ -34,6 +36,7 @@ std::u16string RaisedMessage(const tNewErrorInfo& info, uint32_t caps, const uin
 
 // Hands the record to the library and raises when the library asks for it.
 void ProcessError(tNewErrorInfo& info) {
+  errorlib::BindErrorLibrary();
   const bool need = errorlib::NeedProcessForCode(info.Code);
   const uint32_t caps = errorlib::ErrorLibraryCaps();
   const bool raise = errorlib::ProcessFormatErrorRec(info);
@@ -51,7 +54,7 @@ void ProcessError(tNewErrorInfo& info) {
   if (!raise) return;
   uint8_t* libRecord = errorlib::GetErrorInfoPtr();
   const std::u16string message = RaisedMessage(info, caps, libRecord);
-  if (libRecord != nullptr) libRecord[kLibraryStatusByte] = libRecord[kLibraryStatusSourceByte];
+  if (libRecord != nullptr) libRecord[kLibraryRecordCopyTarget] = libRecord[kLibraryRecordCopySource];
   throw ProcessErrorException(info.Code, message);
 }
 

@@ -18,6 +18,16 @@ class TInterfacedObject {
     return left;
   }
   uint32_t RefCount() const { return refCount_; }
+  // Adds a reference unless the count is already 0 (the object is being
+  // destroyed, or was never referenced): a registry that finds an object
+  // whose last reference has just gone must not revive it.
+  bool TryAddRefObject() {
+    uint32_t count = refCount_.load();
+    while (count != 0) {
+      if (refCount_.compare_exchange_weak(count, count + 1)) return true;
+    }
+    return false;
+  }
 
   // Creates an object owned by reference counting alone.
   template <class T, class... Args>

@@ -12,8 +12,7 @@ class TPersistent {
 
   // Hands out interface iid with one reference for the caller, or sets *out
   // to null and answers false when the object lacks it.
-  virtual bool GetInterface(const TGUID& iid, void** out) {
-    (void)iid;
+  virtual bool GetInterface(const TGUID& /*iid*/, void** out) {
     *out = nullptr;
     return false;
   }

@@ -19,7 +19,7 @@ static_assert(sizeof(TShortString) == 256);
 inline void SetShortString(TShortString& target, std::string_view text) {
   const size_t n = std::min<size_t>(text.size(), sizeof target.Chars);
   target.Length = static_cast<uint8_t>(n);
-  std::memcpy(target.Chars, text.data(), n);
+  if (n > 0) std::memcpy(target.Chars, text.data(), n);
 }
 
 inline std::string GetShortString(const TShortString& source) {

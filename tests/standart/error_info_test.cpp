@@ -1,5 +1,3 @@
-#include "standart/errors/ErrorInfo.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "standart/errors/ErrorInfo.h"
 #include "standart/errors/ProcessErrorException.h"
 
 namespace {
@@ -58,7 +57,8 @@ TEST(ExceptionInFlight, NameAndTextByKind) {
       {"derived from the abort", Caught(EAbortChild("child")), "EAbortChild", false, u"child"},
       {"module exception", Caught(EXmlError("x\xC3\xA9")), "EXmlError", false, u"x\u00E9"},
       {"interfaced", Caught(tInterfacedException(u"i")), "tInterfacedException", false, u"i"},
-      {"abort in other letter case", Caught(ForeignInterfaced("EABORT", A::kNormal)), "EABORT", true, u"foreign"},
+      {"abort in other letter case", Caught(ForeignInterfaced("EABORT", A::kNormal)), "EABORT", true,
+       u"foreign"},
       {"no message", Caught(ForeignInterfaced("F", A::kNullMessage)), "F", false, u"Unknown exception"},
       {"failing when asked", Caught(ForeignInterfaced("F", A::kFailing)), "", false, u"Unknown exception"},
       {"standard exception", Caught(std::out_of_range("range")), "std::out_of_range", false, u"range"},
@@ -92,7 +92,8 @@ TEST(ResetErrorInfo, ClearsAllButTheMessageAndTheStream) {
   EXPECT_EQ(std::memcmp(&info->ToIgnoreOnce, "\0", 1), 0);
   EXPECT_EQ(info->ErrorMessage.Length, 0xA5);
   uintptr_t stream = 0;
-  std::memcpy(&stream, reinterpret_cast<const char*>(info.get()) + offsetof(tNewErrorInfo, WriteTo), sizeof stream);
+  std::memcpy(&stream, reinterpret_cast<const char*>(info.get()) + offsetof(tNewErrorInfo, WriteTo),
+              sizeof stream);
   EXPECT_NE(stream, 0u);
 }
 

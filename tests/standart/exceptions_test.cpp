@@ -147,7 +147,8 @@ TEST(ProcessErrorException, ErrorStackComesFromAParameterObjectThatOffersIt) {
 TEST(ProcessErrorException, OwnsItsParameters) {
   bool firstDestroyed = false;
   bool secondDestroyed = false;
-  ProcessErrorException e(101, u"x", std::make_unique<ParamObject>(&firstDestroyed, ParamObject::Offers::kNothing));
+  ProcessErrorException e(101, u"x",
+                          std::make_unique<ParamObject>(&firstDestroyed, ParamObject::Offers::kNothing));
   TPersistent* first = e.GetParamObj();
   ASSERT_NE(first, nullptr);
 

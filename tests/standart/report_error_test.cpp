@@ -1,5 +1,3 @@
-#include "standart/errors/errors.h"
-
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -7,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/codepage.h"
 #include "standart/errors/ErrorLibrary.h"
+#include "standart/errors/errors.h"
 #include "standart/faults32/faults32_control.h"
 #include "standart/faults32/record_view.h"
 
@@ -21,13 +21,20 @@ enum class Thrown { kNothing, kAbort, kAbortChild, kXmlError, kProcessError, kSt
 
 [[noreturn]] void Throw(Thrown kind) {
   switch (kind) {
-    case Thrown::kAbort: throw EAbort("aborted");
-    case Thrown::kAbortChild: throw EAbortChild("child");
-    case Thrown::kXmlError: throw EXmlError("bad xml");
-    case Thrown::kProcessError: throw ProcessErrorException(7, u"inner");
-    case Thrown::kStdError: throw std::runtime_error("std boom");
-    case Thrown::kInt: throw 42;
-    case Thrown::kNothing: break;
+    case Thrown::kAbort:
+      throw EAbort("aborted");
+    case Thrown::kAbortChild:
+      throw EAbortChild("child");
+    case Thrown::kXmlError:
+      throw EXmlError("bad xml");
+    case Thrown::kProcessError:
+      throw ProcessErrorException(7, u"inner");
+    case Thrown::kStdError:
+      throw std::runtime_error("std boom");
+    case Thrown::kInt:
+      throw 42;
+    case Thrown::kNothing:
+      break;
   }
   throw std::logic_error("no exception kind");
 }
@@ -104,9 +111,15 @@ TEST_F(ReportErrorTest, FillsTheRecordFromCodeAndException) {
     EXPECT_EQ(r.WinErr(), c.winErr);
     EXPECT_EQ(r.ExcEBP(), 0u);
     switch (c.errAddr) {
-      case Addr::kZero: EXPECT_EQ(r.ErrAddr(), 0u); break;
-      case Addr::kAbort: EXPECT_EQ(r.ErrAddr(), 1u); break;
-      case Addr::kUnknown: EXPECT_EQ(r.ErrAddr(), 2u); break;
+      case Addr::kZero:
+        EXPECT_EQ(r.ErrAddr(), 0u);
+        break;
+      case Addr::kAbort:
+        EXPECT_EQ(r.ErrAddr(), 1u);
+        break;
+      case Addr::kUnknown:
+        EXPECT_EQ(r.ErrAddr(), 2u);
+        break;
       case Addr::kSite:
         EXPECT_EQ(r.ErrAddr(), site);
         EXPECT_GT(r.ErrAddr(), 1u);
@@ -183,7 +196,8 @@ TEST_F(ReportErrorTest, RaisesWithTheLibrarysText) {
       {"long message, version 19", 19, u"long", 4, "short", u"ORBERR(101):long"},
       {"long message ignored by version 18", 18, l300, 300, "record text", u"ORBERR(101):record text"},
       {"no long message", 20, u"", 0, "record text", u"ORBERR(101):record text"},
-      {"length beyond the field", 20, std::u16string(4096, u'Z'), 5000, "", u"ORBERR(101):" + std::u16string(4096, u'Z')},
+      {"length beyond the field", 20, std::u16string(4096, u'Z'), 5000, "",
+       u"ORBERR(101):" + std::u16string(4096, u'Z')},
       {"negative length", 20, u"abc", -3, "record text", u"ORBERR(101):record text"},
       {"length shorter than the text", 20, u"abcdef", 3, "", u"ORBERR(101):abc"},
       {"complete long message", 20, u"\u0001done", 5, "", u"done"},
@@ -208,6 +222,8 @@ TEST_F(ReportErrorTest, RaisesWithTheLibrarysText) {
       ADD_FAILURE() << "not raised";
     } catch (ProcessErrorException& e) {
       EXPECT_EQ(e.GetErrorCode(), 101);
+      // The whole message, not up to a NUL.
+      EXPECT_EQ(platform::Utf8ToUtf16(e.Message()), c.expected);
       EXPECT_EQ(std::u16string(e.GetErrorMessage()), c.expected);
     }
     EXPECT_EQ(libRecord[256], 0x5A);

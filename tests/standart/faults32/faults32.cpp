@@ -77,7 +77,8 @@ F32_EXPORT bool NeedProcessForCode(int32_t code) {
   return s.need;
 }
 
-F32_EXPORT void ProcessFormatErrorRec(void* record, bool* raise, void* libRecord, const void* args, int32_t argsHigh) {
+F32_EXPORT void ProcessFormatErrorRec(void* record, bool* raise, void* libRecord, const void* args,
+                                      int32_t argsHigh) {
   State& s = S();
   std::lock_guard lock(s.mutex);
   auto* bytes = static_cast<uint8_t*>(record);

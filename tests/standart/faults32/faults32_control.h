@@ -37,7 +37,8 @@ void faults32_set_error_record_missing(int32_t missing);
 int32_t faults32_record_count(void);
 int32_t faults32_record_size(void);
 const uint8_t* faults32_record(int32_t index);
-void faults32_last_arguments(int32_t* raiseGiven, const void** libRecord, const void** args, int32_t* argsHigh);
+void faults32_last_arguments(int32_t* raiseGiven, const void** libRecord, const void** args,
+                             int32_t* argsHigh);
 
 /* Codes asked about through NeedProcessForCode, in order. */
 int32_t faults32_need_count(void);

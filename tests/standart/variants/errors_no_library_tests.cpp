@@ -33,7 +33,8 @@ TEST(NoErrorLibrary, EveryReportRaisesAndTriesTheLoadAgain) {
   const platform::LoadResult loaded = platform::LoadLibraryByName(path);
   ASSERT_NE(loaded.handle, nullptr) << loaded.message;
   using Count = int32_t (*)();
-  const auto recordCount = reinterpret_cast<Count>(platform::FindSymbol(loaded.handle, "faults32_record_count"));
+  const auto recordCount =
+      reinterpret_cast<Count>(platform::FindSymbol(loaded.handle, "faults32_record_count"));
   ASSERT_NE(recordCount, nullptr);
   EXPECT_NO_THROW(ReportError(101, u"found"));
   EXPECT_EQ(recordCount(), 1);

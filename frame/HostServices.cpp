@@ -1,0 +1,40 @@
+#include "frame/HostServices.h"
+
+#include <utility>
+
+#include "platform/critical_section.h"
+
+namespace frame {
+
+namespace {
+
+struct HostServicesState {
+  platform::CriticalSection cs;
+  ComPtr<IUnknown> host;  // guarded by cs
+};
+
+// Released when the module unloads, as DONEDLL would.
+HostServicesState& State() {
+  static HostServicesState state;
+  return state;
+}
+
+}  // namespace
+
+void SetHostServices(IUnknown* host) {
+  ComPtr<IUnknown> fresh(host);
+  {
+    platform::Lock lock(State().cs);
+    std::swap(State().host, fresh);
+  }
+  // The earlier interface is released outside the lock: that calls the host.
+}
+
+void ReleaseHostServices() { SetHostServices(nullptr); }
+
+ComPtr<IUnknown> CurrentHostServices() {
+  platform::Lock lock(State().cs);
+  return State().host;
+}
+
+}  // namespace frame

@@ -1,0 +1,81 @@
+#include "frame/Registry.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "frame/InterfaceCommon.h"
+#include "platform/critical_section.h"
+
+namespace frame {
+
+namespace {
+
+struct RegistryState {
+  platform::CriticalSection cs;
+  std::vector<tInterfaceCommon*> slots;  // guarded by cs; null: empty slot
+};
+
+RegistryState& State() {
+  static RegistryState state;
+  return state;
+}
+
+constexpr size_t kGrowBy = 4;
+
+}  // namespace
+
+void RegistryEnter(tInterfaceCommon* object) {
+  RegistryState& s = State();
+  platform::Lock lock(s.cs);
+  auto empty = std::find(s.slots.begin(), s.slots.end(), nullptr);
+  if (empty == s.slots.end()) {
+    const size_t first = s.slots.size();
+    s.slots.resize(first + kGrowBy, nullptr);
+    empty = s.slots.begin() + static_cast<ptrdiff_t>(first);
+  }
+  *empty = object;
+}
+
+void RegistryLeave(tInterfaceCommon* object) {
+  RegistryState& s = State();
+  platform::Lock lock(s.cs);
+  auto found = std::find(s.slots.begin(), s.slots.end(), object);
+  if (found != s.slots.end()) *found = nullptr;
+}
+
+ComPtr<tInterfaceCommon> RegistryFindOrCreate(int32_t number, const std::function<tInterfaceCommon*()>& make,
+                                              bool& created) {
+  RegistryState& s = State();
+  platform::Lock lock(s.cs);
+  created = false;
+  for (tInterfaceCommon* object : s.slots) {
+    // A count of 0 means its destructor is running: it cannot be revived.
+    if (object != nullptr && object->Number == number && object->TryAddRefObject()) {
+      return ComPtr<tInterfaceCommon>::Adopt(object);
+    }
+  }
+  ComPtr<tInterfaceCommon> fresh(make());
+  created = true;
+  return fresh;
+}
+
+size_t RegistryLiveCount() {
+  RegistryState& s = State();
+  platform::Lock lock(s.cs);
+  return static_cast<size_t>(std::count_if(s.slots.begin(), s.slots.end(), [](auto* o) { return o != nullptr; }));
+}
+
+ptrdiff_t RegistrySlotOf(const tInterfaceCommon* object) {
+  RegistryState& s = State();
+  platform::Lock lock(s.cs);
+  auto found = std::find(s.slots.begin(), s.slots.end(), object);
+  return found == s.slots.end() ? -1 : found - s.slots.begin();
+}
+
+void RegistryRelease() {
+  RegistryState& s = State();
+  platform::Lock lock(s.cs);
+  std::vector<tInterfaceCommon*>().swap(s.slots);
+}
+
+}  // namespace frame

@@ -1,0 +1,11 @@
+#pragma once
+// The one way the module sends XML to the host: the host XML query interface
+// of the host services. Called from any thread.
+#include <string>
+
+// Wraps Xml (without a declaration of its own) in a TQ3Query document, sends
+// it as UTF-8 and returns the host's answer. Without host services, or when
+// the host offers no query interface, nothing is sent and the answer is
+// empty. A failure raised by the host's query method reaches the caller; the
+// answer host string is released in every case once the query was sent.
+std::u16string SendXmlQuery(const std::u16string& Xml);

@@ -1,0 +1,167 @@
+#pragma once
+// The substitute host: the host services interface (slots 0 to 22 with the
+// results the contract describes), the host XML query interface capturing
+// every query, system parameters, interface settings, host strings and host
+// objects. Thread safe: the module calls it from the host's threads and from
+// its own.
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "frame/TQ3Interfaces.h"
+
+namespace host {
+
+// A host object, seen by the module as an opaque pointer (slots 7 to 10, 16
+// and 17 of the services). Fill it before the module looks at it.
+struct HostObject {
+  std::string label;                               // names the object in Calls()
+  std::map<std::string, intptr_t> values;          // slot 7: int32s and objects
+  std::map<std::string, int64_t> int64s;           // slot 8
+  std::map<std::string, std::string> texts;        // slot 9
+  std::vector<void*> elements;                     // slots 16, 17: the object as a list
+  std::vector<std::pair<TGUID, IUnknown*>> interfaces;  // slot 10
+
+  void SetObject(const std::string& name, const HostObject* object) {
+    values[name] = reinterpret_cast<intptr_t>(object);
+  }
+};
+
+// A counted host interface object with a table the substitute host builds:
+// a reference-table item (IReferentItem, IClassifierItem when it is a
+// classifier) or a check item (iPrintCheckItem, iCheckCurrLine, iPayBinding).
+struct HostInterface {
+  enum class Kind { kReferent, kClassifier, kPrintCheck, kCheckLine, kPayBinding };
+  HostInterface(Kind kind, std::string label);
+
+  const void* const* table;  // first: the table the module calls through
+  const Kind kind;
+  const std::string label;
+  std::atomic<int32_t> refs{0};  // references the module holds
+  // Referent and classifier items.
+  std::string name;
+  std::string altName;
+  int32_t code = 0;
+  std::map<std::string, int32_t> intProperties;   // slot 14
+  std::vector<HostInterface*> children;           // classifier slots 18, 19; null: cannot be given
+  std::vector<const HostInterface*> members;      // classifier slot 22
+  // Check items: the lines of a check, the bindings of a line (slots 16, 17).
+  std::vector<HostInterface*> subItems;
+
+  IUnknown* AsUnknown() { return reinterpret_cast<IUnknown*>(this); }
+  IReferentItem* AsReferent() { return reinterpret_cast<IReferentItem*>(this); }
+  IClassifierItem* AsClassifier() { return reinterpret_cast<IClassifierItem*>(this); }
+  iPrintCheckItem* AsPrintCheck() { return reinterpret_cast<iPrintCheckItem*>(this); }
+};
+
+class SubstituteHost {
+ public:
+  SubstituteHost();
+  ~SubstituteHost();
+  SubstituteHost(const SubstituteHost&) = delete;
+  SubstituteHost& operator=(const SubstituteHost&) = delete;
+
+  // What is passed to GetTQ3ServerInterface.
+  IUnknown* Services();
+  // References that others (the module) hold on the services and on the
+  // query interface.
+  int32_t ServicesRefs() const { return services_.refs.load(); }
+  int32_t QueryInterfaceRefs() const { return query_.refs.load(); }
+
+  void SetIntSysParameter(const std::string& name, int32_t value);
+  void SetStrSysParameter(const std::string& name, const std::string& value);
+  void SetIntSetting(int32_t index, int32_t value);
+  void SetStrSetting(int32_t index, const std::string& value);
+
+  void OfferQueryInterface(bool offer);
+  // Called on the module's thread for each query, with its UTF-8 bytes; the
+  // returned text is the answer; may throw to act as a failing host.
+  void SetQueryHandler(std::function<std::string(const std::string& query)> handler);
+  // Every TQ3Query received, in order.
+  std::vector<std::string> Queries() const;
+  bool WaitForQueries(size_t count, std::chrono::milliseconds timeout) const;
+
+  // Faults of a careless host: slots 4, 6 and 9 report the length plus bias
+  // (plus repeatBias for a repeated call, one whose capacity is neither of
+  // the first capacities 256 and 1024); slot 21 allocates that many bytes
+  // fewer than asked.
+  void SetReportedLengthBias(int32_t bias, int32_t repeatBias = 0);
+  void SetAllocationShortfall(int32_t bytes);
+
+  // Host strings the module asked for and has not freed.
+  size_t LiveHostStrings() const;
+  // The bytes of a live host string (empty for nil).
+  std::string HostStringBytes(const char* str) const;
+  // Frees a host string handed to the host (the host's own side of slot 21).
+  void FreeHostString(char*& str);
+
+  // Calls of the services slots 3 to 17, each as "slot arguments", in order,
+  // for instance "4 0 #SYS#MidServVersion 256" or "7 ticket Lines".
+  std::vector<std::string> Calls() const;
+  void ClearCalls();
+  // Contract violations seen: unknown host strings, negative lengths, a
+  // missing caller.
+  std::vector<std::string> Faults() const;
+
+  // Host objects and reference tables, owned by the host.
+  HostObject& AddObject(const std::string& label);
+  // An item of table `table` with identifier id: a host object (slot 11, 13)
+  // that offers the item through slot 10.
+  HostInterface& AddItem(int32_t table, int32_t id, const std::string& label, bool classifier = false);
+  // A nil entry of a reference table (slot 13 answers nil).
+  void AddNilToTable(int32_t table);
+  HostInterface& AddCheckItem(HostInterface::Kind kind, const std::string& label);
+  // References the module still holds on host interfaces (leak check).
+  int32_t HeldInterfaceRefs() const;
+
+ private:
+  struct CountedObject {
+    const void* const* table;
+    SubstituteHost* owner;
+    std::atomic<int32_t> refs{0};
+  };
+  struct TableEntry {
+    int32_t id;
+    HostObject* object;  // null: a nil entry
+  };
+  friend struct SlotImpl;
+
+  char* AllocateHostStringLocked(const std::string& bytes);
+  void Record(std::string call);
+  void Fault(std::string what);
+  void FaultLocked(std::string what);
+
+  CountedObject services_;
+  CountedObject query_;
+
+  mutable std::mutex mutex_;
+  mutable std::condition_variable queriesChanged_;
+  std::map<std::string, int32_t> intParameters_;
+  std::map<std::string, std::string> strParameters_;
+  std::map<int32_t, int32_t> intSettings_;
+  std::map<int32_t, std::string> strSettings_;
+  bool offerQuery_ = true;
+  std::function<std::string(const std::string&)> queryHandler_;
+  std::vector<std::string> queries_;
+  int32_t lengthBias_ = 0;
+  int32_t repeatBias_ = 0;
+  int32_t shortfall_ = 0;
+  std::map<const char*, std::pair<std::unique_ptr<char[]>, int32_t>> hostStrings_;
+  std::vector<std::string> calls_;
+  std::vector<std::string> faults_;
+  std::deque<HostObject> objects_;
+  std::deque<HostInterface> interfaces_;
+  std::map<int32_t, std::vector<TableEntry>> tables_;
+};
+
+}  // namespace host

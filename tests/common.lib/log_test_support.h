@@ -1,0 +1,166 @@
+#pragma once
+// Fixtures for the log writer's tests: a temporary folder, a file system that
+// can refuse writes and renames, a clock that tests move, file helpers.
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/event.h"
+#include "platform/files.h"
+#include "platform/last_error.h"
+
+namespace logtest {
+
+namespace fs = std::filesystem;
+
+// A fresh folder under the system's temporary folder, removed with all it holds.
+class TempFolder {
+ public:
+  TempFolder() {
+    std::string pattern = (fs::temp_directory_path() / "orbvidt-log-XXXXXX").string();
+    path_ = ::mkdtemp(pattern.data());
+  }
+  ~TempFolder() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+
+  const fs::path& path() const { return path_; }
+  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+
+ private:
+  fs::path path_;
+};
+
+inline std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+inline void WriteAll(const std::string& path, const std::string& content) {
+  std::ofstream(path, std::ios::binary) << content;
+}
+
+// The names in a folder, sorted, folders marked with a trailing "/".
+inline std::string Listing(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder))
+    names.push_back(e.path().filename().string() + (e.is_directory() ? "/" : ""));
+  std::sort(names.begin(), names.end());
+  std::string out;
+  for (const auto& n : names) out += (out.empty() ? "" : " ") + n;
+  return out;
+}
+
+// Runs a shell command and returns its exit code (used for unzip).
+inline int Shell(const std::string& command) { return std::system(command.c_str()); }
+
+// A local date and time that tests set and move.
+class FakeClock {
+ public:
+  explicit FakeClock(platform::LocalTime t) : now_(t) {}
+  void Set(platform::LocalTime t) {
+    std::lock_guard lock(mutex_);
+    now_ = t;
+  }
+  platform::LocalTime Now() {
+    std::lock_guard lock(mutex_);
+    return now_;
+  }
+  std::function<platform::LocalTime()> Seam() {
+    return [this] { return Now(); };
+  }
+
+ private:
+  std::mutex mutex_;
+  platform::LocalTime now_;
+};
+
+inline platform::LocalTime Day(int year, int month, int day) { return {year, month, day, 12, 0, 0, 0}; }
+
+// Seconds since the epoch of noon, local time, of a day.
+inline int64_t LocalNoon(int year, int month, int day) {
+  std::tm tm{};
+  tm.tm_year = year - 1900;
+  tm.tm_mon = month - 1;
+  tm.tm_mday = day;
+  tm.tm_hour = 12;
+  tm.tm_isdst = -1;
+  return static_cast<int64_t>(std::mktime(&tm));
+}
+
+// The machine's file system with faults switched on and off by the test:
+// a full disk (writes take nothing), failing renames, a gate that holds the
+// writer inside its first file operation, and a fixed modification time.
+class FaultFs : public platform::FileSystem {
+ public:
+  std::atomic<bool> diskFull{false};
+  std::function<bool(const std::string& from, const std::string& to)> renameFails;
+  std::atomic<int64_t> modificationTime{0};  // 0: the real one
+  platform::ManualResetEvent gate{true};     // Create and OpenExisting wait for it
+
+  std::unique_ptr<platform::WritableFile> OpenExisting(const std::string& path) override {
+    gate.Wait(platform::kInfinite);
+    return Wrap(real_->OpenExisting(path));
+  }
+  std::unique_ptr<platform::WritableFile> Create(const std::string& path) override {
+    gate.Wait(platform::kInfinite);
+    return Wrap(real_->Create(path));
+  }
+  bool Exists(const std::string& path) override { return real_->Exists(path); }
+  std::optional<int64_t> ModificationTime(const std::string& path) override {
+    if (modificationTime != 0 && real_->Exists(path)) return modificationTime.load();
+    return real_->ModificationTime(path);
+  }
+  bool Rename(const std::string& from, const std::string& to) override {
+    if (renameFails && renameFails(from, to)) {
+      platform::SetLastOsError(EACCES);
+      return false;
+    }
+    return real_->Rename(from, to);
+  }
+  bool DeleteFile(const std::string& path) override { return real_->DeleteFile(path); }
+  bool CreateFolders(const std::string& path) override { return real_->CreateFolders(path); }
+  std::vector<platform::DirEntry> List(const std::string& mask) override { return real_->List(mask); }
+
+ private:
+  class File : public platform::WritableFile {
+   public:
+    File(std::unique_ptr<platform::WritableFile> real, FaultFs& owner) : real_(std::move(real)), owner_(owner) {}
+    size_t Write(const void* data, size_t count) override {
+      if (owner_.diskFull) {
+        platform::SetLastOsError(ENOSPC);
+        return 0;
+      }
+      return real_->Write(data, count);
+    }
+    int64_t Size() override { return real_->Size(); }
+
+   private:
+    std::unique_ptr<platform::WritableFile> real_;
+    FaultFs& owner_;
+  };
+
+  std::unique_ptr<platform::WritableFile> Wrap(std::unique_ptr<platform::WritableFile> f) {
+    if (!f) return nullptr;
+    return std::make_unique<File>(std::move(f), *this);
+  }
+
+  std::shared_ptr<platform::FileSystem> real_ = platform::DefaultFileSystem();
+};
+
+}  // namespace logtest

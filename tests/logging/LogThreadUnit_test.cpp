@@ -1,0 +1,160 @@
+#include "logging/LogThreadUnit.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "common.lib/log_test_support.h"
+#include "platform/codepage.h"
+#include "standart/stdtypes/Exception.h"
+
+namespace {
+
+using logtest::Listing;
+using logtest::ReadAll;
+using logtest::TempFolder;
+
+class LogThreadTest : public ::testing::Test {
+ protected:
+  TempFolder dir;
+  std::string log = dir / "titles.log";
+  std::u16string Name() const { return platform::Utf8ToUtf16(log); }
+};
+
+struct LineEndCase {
+  const char* name;
+  std::u16string message;
+  std::string written;
+};
+
+class LineEnds : public LogThreadTest, public ::testing::WithParamInterface<LineEndCase> {};
+
+TEST_P(LineEnds, CrLfIsAddedUnlessTheTextEndsWithALineFeedOrLfCr) {
+  TLogThread facade(0, Name(), true);
+  facade.Log(0, GetParam().message);
+  facade.Log(0, u"next");
+  EXPECT_EQ(ReadAll(log), GetParam().written + "next\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LineEnds,
+    ::testing::Values(LineEndCase{"Empty", u"", "\r\n"},                           //
+                      LineEndCase{"OneChar", u"x", "x\r\n"},                       //
+                      LineEndCase{"LoneLineFeed", u"\n", "\n\r\n"},                //
+                      LineEndCase{"Plain", u"order 17", "order 17\r\n"},           //
+                      LineEndCase{"CrLf", u"order 17\r\n", "order 17\r\n"},        //
+                      LineEndCase{"Lf", u"order 17\n", "order 17\n"},              //
+                      LineEndCase{"LfCr", u"order 17\n\r", "order 17\n\r"},        //
+                      LineEndCase{"LfThenText", u"order\nx", "order\nx\r\n"},      // never glued to the next
+                      LineEndCase{"Cyrillic", u"\u0431", "\xD0\xB1\r\n"},          //
+                      LineEndCase{"Euro", u"\u20ac 5", "\xE2\x82\xAC 5\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct LevelCase {
+  int32_t configured;
+  int32_t line;
+  bool written;
+};
+
+class Levels : public LogThreadTest, public ::testing::WithParamInterface<LevelCase> {};
+
+TEST_P(Levels, ALineIsWrittenWhenItsLevelIsNotAboveTheConfiguredOne) {
+  TLogThread facade(GetParam().configured, Name(), true);
+  facade.Log(GetParam().line, u"line");
+  EXPECT_EQ(ReadAll(log), GetParam().written ? "line\r\n" : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Levels,
+                         ::testing::Values(LevelCase{0, 0, true}, LevelCase{0, 1, false}, LevelCase{1, 1, true},
+                                           LevelCase{1, 2, false}, LevelCase{255, 2, true},
+                                           LevelCase{255, 256, false}, LevelCase{256, 256, true},
+                                           LevelCase{-1, 0, false}, LevelCase{0, -5, true}));
+
+TEST_F(LogThreadTest, ALevelChangeAppliesToTheNextLine) {
+  TLogThread facade(0, Name(), true);
+  facade.Log(2, u"dropped");
+  facade.SetLogLevel(2);
+  EXPECT_EQ(facade.LogLevel(), 2);
+  facade.Log(2, u"kept");
+  EXPECT_EQ(ReadAll(log), "kept\r\n");
+  EXPECT_TRUE(facade.TestMode());
+  EXPECT_EQ(facade.LogName(), Name());
+}
+
+TEST_F(LogThreadTest, AnEmptyNameCreatesNothingAndLogsNothing) {
+  const auto cwd = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  {
+    TLogThread facade(256, u"", true);
+    facade.Log(0, u"nowhere");
+    EXPECT_EQ(facade.LogName(), u"");
+  }
+  std::filesystem::current_path(cwd);
+  EXPECT_EQ(Listing(dir.path()), "");
+}
+
+TEST_F(LogThreadTest, TheFolderIsCreatedAtOnceAndTheFileWithTheFirstLine) {
+  const std::string nested = dir / "a/b/titles.log";
+  {
+    TLogThread facade(0, platform::Utf8ToUtf16(nested), false);
+    EXPECT_EQ(Listing(dir.path() / "a/b"), "");
+    facade.Log(0, u"first");
+  }
+  EXPECT_EQ(ReadAll(nested), "first\r\n");
+}
+
+TEST_F(LogThreadTest, AnUnwritableLocationLosesLinesWithoutRaising) {
+  logtest::WriteAll(dir / "plain", "a file where a folder should be");
+  for (bool testMode : {true, false}) {
+    TLogThread facade(0, platform::Utf8ToUtf16(dir / "plain/titles.log"), testMode);
+    facade.Log(0, u"lost");
+  }
+  EXPECT_EQ(ReadAll(dir / "plain"), "a file where a folder should be");
+}
+
+TEST_F(LogThreadTest, LinesFromManyThreadsArriveWholeAndInTheirOrder) {
+  constexpr int kThreads = 8;
+  constexpr int kLines = 300;
+  {
+    TLogThread facade(0, Name(), false);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+      threads.emplace_back([&facade, t] {
+        for (int i = 0; i < kLines; ++i)
+          facade.Log(0, platform::Utf8ToUtf16("thread " + std::to_string(t) + " line " + std::to_string(i) + " " +
+                                              std::string(150, static_cast<char>('a' + t))));
+      });
+    for (auto& th : threads) th.join();
+  }  // destruction writes what is queued
+  std::istringstream content(ReadAll(log));
+  std::vector<int> next(kThreads, 0);
+  for (std::string line; std::getline(content, line);) {
+    int t = -1, i = -1;
+    ASSERT_EQ(std::sscanf(line.c_str(), "thread %d line %d", &t, &i), 2) << line;
+    ASSERT_TRUE(t >= 0 && t < kThreads);
+    EXPECT_EQ(i, next[t]++);
+    EXPECT_EQ(line.substr(line.size() - 151), std::string(150, static_cast<char>('a' + t)) + "\r");
+  }
+  for (int n : next) EXPECT_EQ(n, kLines);
+}
+
+TEST_F(LogThreadTest, ALogPastTenMebibytesRotatesToTheFirstNumberedFile) {
+  TLogThread facade(0, Name(), true);
+  facade.Log(0, std::u16string(10485760, u'a'));
+  EXPECT_EQ(Listing(dir.path()), "titles.tx1");
+  facade.Log(0, u"fresh");
+  EXPECT_EQ(Listing(dir.path()), "titles.log titles.tx1");
+  EXPECT_EQ(ReadAll(log), "fresh\r\n");
+}
+
+TEST_F(LogThreadTest, FormattedLinesTakeTextArgumentsAndRefuseAMismatch) {
+  TLogThread facade(0, Name(), true);
+  const std::u16string args[] = {u"17", u"100%"};
+  facade.Log(0, u"order %s at %s%%", args);
+  EXPECT_EQ(ReadAll(log), "order 17 at 100%%\r\n");
+  EXPECT_THROW(facade.Log(0, u"%s %s %s", args), EAssertionFailed);
+  EXPECT_THROW(facade.Log(0, u"%d", args), EAssertionFailed);
+}
+
+}  // namespace
