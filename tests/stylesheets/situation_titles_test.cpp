@@ -110,7 +110,6 @@ TEST(SituationTitles, FullCheckLinesAddTheLineDeletedLast) {
   doc.changeLog =
       R"(<Item number="1"><Oper id="446"/></Item>)"
       R"(<Dish number="2" line_guid="L13" deleted="1" code="300" name="Cola" price="250" quantity="1000" uni="13"/>)";
-  const std::string shortLines = kPlainLines;
   const std::string fullLines =
       kPlainLines.substr(0, kPlainLines.size() - std::string("</CheckLines>").size()) +
       R"(<CheckLine Code="300" Name="Cola" Price="2.50" Qnt="0.000" DishUNI="13" New="0" Changed="2"/>)"
@@ -123,7 +122,7 @@ TEST(SituationTitles, FullCheckLinesAddTheLineDeletedLast) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.resource);
     doc.situation = std::string(c.resource).substr(5);
-    EXPECT_EQ(Part(Render(c.resource, doc.Text()), "CheckLines"), c.full ? fullLines : shortLines);
+    EXPECT_EQ(Part(Render(c.resource, doc.Text()), "CheckLines"), c.full ? fullLines : kPlainLines);
   }
 }
 
@@ -302,21 +301,19 @@ INSTANTIATE_TEST_SUITE_P(
 // Situation 20: a new waiter or table gives a transfer (shown as situation 8),
 // a new guest count with the same waiter gives a guest correction.
 TEST(OrderEdit, TransferAndGuestCorrection) {
-  const std::string editLines = kPlainLines;
-  const std::string orderParts = editLines + kDiscounts + kPayLines;
-  const std::string login = kLogin;
+  const std::string orderParts = kPlainLines + kDiscounts + kPayLines;
   const struct {
     const char* name;
     std::string item;
     std::string expected;
   } cases[] = {
       {"TableOnly", R"(<Item><FromTable name="Table 6"/></Item>)",
-       R"(<OrderTransfer Situation="8" )" + kSys + R"( FromTable="Table 6">)" + login +
+       R"(<OrderTransfer Situation="8" )" + kSys + R"( FromTable="Table 6">)" + kLogin +
            R"(<Superlogin Code="44" Name="Yana" Ptype="Manager"/></OrderTransfer>)"},
       {"WaiterChanged",
        R"(<Item FromGuestCount="2" ToGuestCount="4"><FromWaiter code="31" name="Pavel"><Role name="Waiter"/></FromWaiter>)"
        R"(<ToWaiter code="32" name="Nina"/></Item>)",
-       R"(<OrderTransfer Situation="8" )" + kSys + ">" + login +
+       R"(<OrderTransfer Situation="8" )" + kSys + ">" + kLogin +
            R"(<FromWaiter Code="31" Name="Pavel" Ptype="Waiter"/><Towaiter Code="32" Name="Nina" Ptype=""/>)"
            R"(<Superlogin Code="44" Name="Yana" Ptype="Manager"/></OrderTransfer>)"},
       {"GuestsOnly", R"(<Item FromGuestCount="2" ToGuestCount="4"/>)",
@@ -325,7 +322,7 @@ TEST(OrderEdit, TransferAndGuestCorrection) {
            "</CorrectGuests>"},
       {"TableAndGuests",
        R"(<Item FromGuestCount="2" ToGuestCount="3"><FromTable name="Table 6"/><ToTable name="Table 7"/></Item>)",
-       R"(<OrderTransfer Situation="8" )" + kSys + R"( FromTable="Table 6" ToTable="Table 7">)" + login +
+       R"(<OrderTransfer Situation="8" )" + kSys + R"( FromTable="Table 6" ToTable="Table 7">)" + kLogin +
            R"(<Superlogin Code="44" Name="Yana" Ptype="Manager"/></OrderTransfer>)" + "\r\n" +
            R"(<CorrectGuests Table="Table 7" SerialNumber="1042" Situation="20" )" + kOpen +
            R"( Guests="3">)" + kSysparams + kWaiter +
