@@ -93,4 +93,56 @@ auto Call(const void* intf, int slot, Args... args) {
   return reinterpret_cast<Fn>(InterfaceSlot(intf, slot))(const_cast<void*>(intf), args...);
 }
 
+// ---- IUnknown slots of a host interface ----
+using QueryInterfaceFn = int32_t(ORB_STDCALL*)(void* self, const TGUID* iid, void** out);
+using AddRefFn = uint32_t(ORB_STDCALL*)(void* self);
+using ReleaseFn = uint32_t(ORB_STDCALL*)(void* self);
+
 }  // namespace hostslots
+
+// One counted reference to a host interface. The host's objects are not C++
+// objects of this module, so AddRef, Release and QueryInterface go through
+// their tables by slot, like every other call into the host.
+template <class T>
+class HostPtr {
+ public:
+  HostPtr() = default;
+  HostPtr(T* p) : p_(p) {  // NOLINT: implicit, like an interface variable
+    if (p_) hostslots::Call<hostslots::AddRefFn>(p_, 1);
+  }
+  HostPtr(const HostPtr& o) : HostPtr(o.p_) {}
+  HostPtr(HostPtr&& o) noexcept : p_(o.p_) { o.p_ = nullptr; }
+  ~HostPtr() { reset(); }
+  HostPtr& operator=(HostPtr o) noexcept {
+    T* old = p_;
+    p_ = o.p_;
+    o.p_ = old;
+    return *this;
+  }
+  // Takes over a reference the caller already holds.
+  static HostPtr Adopt(T* p) {
+    HostPtr r;
+    r.p_ = p;
+    return r;
+  }
+  void reset() {
+    if (p_) {
+      T* old = p_;
+      p_ = nullptr;
+      hostslots::Call<hostslots::ReleaseFn>(old, 2);
+    }
+  }
+  T* get() const { return p_; }
+  explicit operator bool() const { return p_ != nullptr; }
+
+  // The object's interface iid, or empty.
+  template <class U>
+  HostPtr<U> Query(const TGUID& iid) const {
+    void* out = nullptr;
+    if (p_ == nullptr || hostslots::Call<hostslots::QueryInterfaceFn>(p_, 0, &iid, &out) != kS_OK) return {};
+    return HostPtr<U>::Adopt(static_cast<U*>(out));
+  }
+
+ private:
+  T* p_ = nullptr;
+};

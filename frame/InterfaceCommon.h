@@ -128,16 +128,16 @@ class tInterfaceCommon : public TInterfacedObject, public iTQ3ServerInterface {
   int64_t GetInt64Property(void* Obj, std::string PropName, int64_t defvalue);
   std::string GetStringProperty(void* Obj, std::string PropName, const std::string& defvalue);
   std::string GetStringAttribute(void* Obj, const std::string& PropName, const std::string& defvalue);
-  bool GetObjInterface(void* Obj, const TGUID& IID, ComPtr<IUnknown>& Intf);
-  ComPtr<IReferentItem> FindReferentItem(int32_t RefNum, int32_t Id);
-  ComPtr<IReferentItem> FindReferentItemByCode(int32_t RefNum, int32_t Code);
+  bool GetObjInterface(void* Obj, const TGUID& IID, HostPtr<IUnknown>& Intf);
+  HostPtr<IReferentItem> FindReferentItem(int32_t RefNum, int32_t Id);
+  HostPtr<IReferentItem> FindReferentItemByCode(int32_t RefNum, int32_t Code);
   static std::string RefItemName(IReferentItem* Item);
   static std::string RefItemAltName(IReferentItem* Item);
   static int32_t RefItemCode(IReferentItem* Item);
-  ComPtr<IClassifierItem> RefItemMainParent(IReferentItem* Item, int32_t ParentColID);
-  ComPtr<IReferentItem> ThisServerItem();
-  ComPtr<IClassifierItem> ThisRestaurantItem();
-  static ComPtr<IClassifierItem> FindCategoryFor(IClassifierItem* Classification, IReferentItem* MenuItem);
+  HostPtr<IClassifierItem> RefItemMainParent(IReferentItem* Item, int32_t ParentColID);
+  HostPtr<IReferentItem> ThisServerItem();
+  HostPtr<IClassifierItem> ThisRestaurantItem();
+  static HostPtr<IClassifierItem> FindCategoryFor(IClassifierItem* Classification, IReferentItem* MenuItem);
   void EnumCheckItems(void* Sessions, int32_t CheckItemRefColNum, tEnumCheckItemCallbackEx Callback, void* Param);
   void EnumPayBindings(iPrintCheckItem* PrintCheck, tEnumPayBindingCallback Callback, void* Param);
 

@@ -144,7 +144,7 @@ struct SlotImpl {
     if (obj == nullptr) return 0;
     for (auto& [guid, offered] : static_cast<HostObject*>(obj)->interfaces) {
       if (guid == *iid) {
-        offered->AddRef();
+        Call<AddRefFn>(offered, 1);
         *intf = offered;
         return 1;
       }

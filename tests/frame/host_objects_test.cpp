@@ -98,7 +98,7 @@ TEST_F(HostObjectsTest, ReferentItemsByIdentifierAndByCode) {
   host::HostInterface& noStatus = host_.AddItem(50, 4, "noStatus");
   noStatus.code = 11;
 
-  const ComPtr<IReferentItem> byId = object_->FindReferentItem(50, 1);
+  const HostPtr<IReferentItem> byId = object_->FindReferentItem(50, 1);
   EXPECT_EQ(static_cast<void*>(byId.get()), &first);
   EXPECT_EQ(tInterfaceCommon::RefItemName(byId.get()), "Cola");
   EXPECT_EQ(tInterfaceCommon::RefItemAltName(byId.get()), "Coke");
