@@ -47,13 +47,13 @@ int32_t GetServerInterface(int32_t* Version, IUnknown* Host, int32_t Number, voi
     const HostPtr<IUnknown> hold(Host);
     const tInterfaceClass* registered = RegisteredInterfaceClass();
     if (registered == nullptr) return kInterfaceNotLoaded;
-    const int32_t checked = VersionCheck(Host, *Version, *registered, registered->MinServerVersion(),
-                                         kMinDatabaseVersion);
+    const int32_t checked =
+        VersionCheck(Host, *Version, *registered, registered->MinServerVersion(), kMinDatabaseVersion);
     if (checked != kResultOk) return checked;
 
     bool created = false;
-    ComPtr<tInterfaceCommon> object =
-        RegistryFindOrCreate(Number, [&] { return registered->Create(Number); }, created);
+    ComPtr<tInterfaceCommon> object = RegistryFindOrCreate(
+        Number, [&] { return registered->Create(Number); }, created);
     if (created) {
       int32_t initialized = kInitializationError;
       try {

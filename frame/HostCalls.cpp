@@ -18,7 +18,8 @@ int32_t tInterfaceCommon::GetIntSysParameter(int32_t CashID, const std::string& 
   const HostPtr<IUnknown> host = frame::CurrentHostServices();
   if (!host) return DefValue;
   int32_t value = 0;
-  const Bool has = Call<GetIntSysParameterFn>(host.get(), kGetIntSysParameter, 0, CashID, ParamName.c_str(), &value);
+  const Bool has =
+      Call<GetIntSysParameterFn>(host.get(), kGetIntSysParameter, 0, CashID, ParamName.c_str(), &value);
   return has ? value : DefValue;
 }
 
@@ -27,7 +28,8 @@ std::string tInterfaceCommon::GetStrSysParameter(int32_t CashID, const std::stri
   const HostPtr<IUnknown> host = frame::CurrentHostServices();
   if (!host) return DefValue;
   auto value = frame::ReadHostText(kParameterCapacity, [&](char* buffer, int32_t* size) {
-    return Call<GetStrSysParameterFn>(host.get(), kGetStrSysParameter, 0, CashID, ParamName.c_str(), buffer, size) != 0;
+    return Call<GetStrSysParameterFn>(host.get(), kGetStrSysParameter, 0, CashID, ParamName.c_str(), buffer,
+                                      size) != 0;
   });
   return value ? *value : DefValue;
 }
@@ -62,7 +64,8 @@ void tInterfaceCommon::SetHostStringFromBytes(char** str, const std::string& s) 
   Call<SetHostStringLengthFn>(host.get(), kSetHostStringLength, str, count);
   if (*str == nullptr) return;
   // Never write past what the host says it allocated.
-  const int32_t allocated = Call<HostStringLengthFn>(host.get(), kHostStringLength, static_cast<const char*>(*str));
+  const int32_t allocated =
+      Call<HostStringLengthFn>(host.get(), kHostStringLength, static_cast<const char*>(*str));
   std::memcpy(*str, s.data(), static_cast<size_t>(std::clamp(allocated, 0, count)));
 }
 

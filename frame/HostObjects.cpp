@@ -38,8 +38,8 @@ void* tInterfaceCommon::FindObjectForProp(void* Obj, std::string& PropName) {
   while (Obj != nullptr && (dot = PropName.find('.')) != std::string::npos) {
     const std::string part = PropName.substr(0, dot);
     intptr_t value = 0;
-    const bool has =
-        host && Call<GetObjPropertyFn>(host.get(), kGetObjProperty, CommonInterface(), Obj, part.c_str(), &value);
+    const bool has = host && Call<GetObjPropertyFn>(host.get(), kGetObjProperty, CommonInterface(), Obj,
+                                                    part.c_str(), &value);
     Obj = has ? reinterpret_cast<void*>(value) : nullptr;
     PropName.erase(0, dot + 1);
   }
@@ -51,7 +51,8 @@ void* tInterfaceCommon::GetObjProperty(void* Obj, std::string PropName, void* de
   const HostPtr<IUnknown> host = frame::CurrentHostServices();
   if (Obj == nullptr || !host) return defvalue;
   intptr_t value = 0;
-  if (!Call<GetObjPropertyFn>(host.get(), kGetObjProperty, CommonInterface(), Obj, PropName.c_str(), &value)) {
+  if (!Call<GetObjPropertyFn>(host.get(), kGetObjProperty, CommonInterface(), Obj, PropName.c_str(),
+                              &value)) {
     return defvalue;
   }
   return reinterpret_cast<void*>(value);
@@ -62,7 +63,8 @@ int32_t tInterfaceCommon::GetIntProperty(void* Obj, std::string PropName, int32_
   const HostPtr<IUnknown> host = frame::CurrentHostServices();
   if (Obj == nullptr || !host) return defvalue;
   intptr_t value = 0;
-  if (!Call<GetObjPropertyFn>(host.get(), kGetObjProperty, CommonInterface(), Obj, PropName.c_str(), &value)) {
+  if (!Call<GetObjPropertyFn>(host.get(), kGetObjProperty, CommonInterface(), Obj, PropName.c_str(),
+                              &value)) {
     return defvalue;
   }
   return static_cast<int32_t>(value);
@@ -79,13 +81,15 @@ int64_t tInterfaceCommon::GetInt64Property(void* Obj, std::string PropName, int6
   const HostPtr<IUnknown> host = frame::CurrentHostServices();
   if (Obj == nullptr || !host) return defvalue;
   int64_t value = 0;
-  if (!Call<GetInt64PropertyFn>(host.get(), kGetInt64Property, CommonInterface(), Obj, PropName.c_str(), &value)) {
+  if (!Call<GetInt64PropertyFn>(host.get(), kGetInt64Property, CommonInterface(), Obj, PropName.c_str(),
+                                &value)) {
     return defvalue;
   }
   return value;
 }
 
-std::string tInterfaceCommon::GetStringProperty(void* Obj, std::string PropName, const std::string& defvalue) {
+std::string tInterfaceCommon::GetStringProperty(void* Obj, std::string PropName,
+                                                const std::string& defvalue) {
   Obj = FindObjectForProp(Obj, PropName);
   return GetStringAttribute(Obj, PropName, defvalue);
 }
@@ -95,8 +99,8 @@ std::string tInterfaceCommon::GetStringAttribute(void* Obj, const std::string& P
   const HostPtr<IUnknown> host = frame::CurrentHostServices();
   if (Obj == nullptr || !host) return defvalue;
   auto value = frame::ReadHostText(kAttributeCapacity, [&](char* buffer, int32_t* size) {
-    return Call<GetStrPropertyFn>(host.get(), kGetStrProperty, CommonInterface(), Obj, PropName.c_str(), buffer,
-                                  size) != 0;
+    return Call<GetStrPropertyFn>(host.get(), kGetStrProperty, CommonInterface(), Obj, PropName.c_str(),
+                                  buffer, size) != 0;
   });
   return value ? *value : defvalue;
 }
@@ -161,13 +165,15 @@ HostPtr<IClassifierItem> tInterfaceCommon::ThisRestaurantItem() {
   return RefItemMainParent(server.get(), kRestaurantTable);
 }
 
-HostPtr<IClassifierItem> tInterfaceCommon::FindCategoryFor(IClassifierItem* Classification, IReferentItem* MenuItem) {
+HostPtr<IClassifierItem> tInterfaceCommon::FindCategoryFor(IClassifierItem* Classification,
+                                                           IReferentItem* MenuItem) {
   if (Classification == nullptr) return {};
   if (Call<ClassifierContainsFn>(Classification, kClassifierContains, MenuItem)) return Classification;
   const int32_t count = Call<ClassifierChildCountFn>(Classification, kClassifierChildCount);
   for (int32_t i = 0; i < count; ++i) {
     IUnknown* out = nullptr;
-    const int32_t given = Call<ClassifierChildFn>(Classification, kClassifierChild, i, &IID_IClassifierItem, &out);
+    const int32_t given =
+        Call<ClassifierChildFn>(Classification, kClassifierChild, i, &IID_IClassifierItem, &out);
     HostPtr<IClassifierItem> child = AdoptAs<IClassifierItem>(out);
     if (given != kS_OK || !child) continue;
     if (Call<ClassifierContainsFn>(child.get(), kClassifierContains, MenuItem)) return child;
@@ -175,8 +181,8 @@ HostPtr<IClassifierItem> tInterfaceCommon::FindCategoryFor(IClassifierItem* Clas
   return {};
 }
 
-void tInterfaceCommon::EnumCheckItems(void* Sessions, int32_t CheckItemRefColNum, tEnumCheckItemCallbackEx Callback,
-                                      void* Param) {
+void tInterfaceCommon::EnumCheckItems(void* Sessions, int32_t CheckItemRefColNum,
+                                      tEnumCheckItemCallbackEx Callback, void* Param) {
   const HostPtr<IUnknown> host = frame::CurrentHostServices();
   if (Sessions == nullptr || !host || Callback.Code == nullptr) return;
   const int32_t sessions = Call<ListCountFn>(host.get(), kListCount, CommonInterface(), Sessions);
@@ -194,7 +200,8 @@ void tInterfaceCommon::EnumCheckItems(void* Sessions, int32_t CheckItemRefColNum
   }
 }
 
-void tInterfaceCommon::EnumPayBindings(iPrintCheckItem* PrintCheck, tEnumPayBindingCallback Callback, void* Param) {
+void tInterfaceCommon::EnumPayBindings(iPrintCheckItem* PrintCheck, tEnumPayBindingCallback Callback,
+                                       void* Param) {
   if (PrintCheck == nullptr || Callback.Code == nullptr) return;
   const int32_t lines = Call<SubItemCountFn>(PrintCheck, kSubItemCount);
   for (int32_t l = 0; l < lines; ++l) {

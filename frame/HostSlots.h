@@ -37,14 +37,15 @@ using GetIntSysParameterFn = Bool(ORB_STDCALL*)(void* self, int32_t zero, int32_
 using GetStrSysParameterFn = Bool(ORB_STDCALL*)(void* self, int32_t zero, int32_t cashId, const char* name,
                                                 char* buffer, int32_t* size);
 using GetIntSettingFn = Bool(ORB_STDCALL*)(void* self, Caller caller, int32_t index, int32_t* value);
-using GetStrSettingFn = Bool(ORB_STDCALL*)(void* self, Caller caller, int32_t index, char* buffer, int32_t* size);
+using GetStrSettingFn = Bool(ORB_STDCALL*)(void* self, Caller caller, int32_t index, char* buffer,
+                                           int32_t* size);
 // The value is a host object or an int32; on 64-bit it is pointer-wide.
 using GetObjPropertyFn = Bool(ORB_STDCALL*)(void* self, Caller caller, void* obj, const char* name,
                                             intptr_t* value);
 using GetInt64PropertyFn = Bool(ORB_STDCALL*)(void* self, Caller caller, void* obj, const char* name,
                                               int64_t* value);
-using GetStrPropertyFn = Bool(ORB_STDCALL*)(void* self, Caller caller, void* obj, const char* name, char* buffer,
-                                            int32_t* size);
+using GetStrPropertyFn = Bool(ORB_STDCALL*)(void* self, Caller caller, void* obj, const char* name,
+                                            char* buffer, int32_t* size);
 // Hands out a counted reference in intf.
 using GetObjInterfaceFn = Bool(ORB_REGISTER*)(void* self, Caller caller, void* obj,
                                               ORB_STACK_ARGS2(const TGUID* iid, IUnknown** intf));
@@ -75,7 +76,8 @@ using RefItemTextFn = void(ORB_STDCALL*)(void* self, char* buffer, int32_t capac
 using RefItemCodeFn = int32_t(ORB_REGISTER*)(void* self);
 using RefItemIntPropertyFn = Bool(ORB_STDCALL*)(void* self, const char* name, int32_t* value);
 // 0 with a counted reference in child when the child can be given.
-using ClassifierChildFn = int32_t(ORB_STDCALL*)(void* self, int32_t index, const TGUID* iid, IUnknown** child);
+using ClassifierChildFn = int32_t(ORB_STDCALL*)(void* self, int32_t index, const TGUID* iid,
+                                                IUnknown** child);
 using ClassifierChildCountFn = int32_t(ORB_REGISTER*)(void* self);
 using ClassifierContainsFn = Bool(ORB_STDCALL*)(void* self, IReferentItem* item);
 

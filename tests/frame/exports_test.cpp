@@ -70,8 +70,8 @@ TEST_F(ExportsTest, VersionCheck) {
     int32_t versionAfter;
   };
   const Case cases[] = {
-      {23, 89, 3, 22}, {100, 200, 3, 22}, {22, 89, 0, 22}, {1, 89, 0, 1},
-      {22, 88, 11, 22}, {22, 90, 0, 22}, {22, std::nullopt, 11, 22}, {22, -5, 11, 22},
+      {23, 89, 3, 22}, {100, 200, 3, 22},          {22, 89, 0, 22},  {1, 89, 0, 1}, {22, 88, 11, 22},
+      {22, 90, 0, 22}, {22, std::nullopt, 11, 22}, {22, -5, 11, 22},
   };
   for (const Case& c : cases) {
     host::SubstituteHost h;
@@ -145,8 +145,8 @@ TEST_F(ExportsTest, FailedCreationLeavesNoObject) {
     int32_t value;
     int32_t result;
   };
-  for (const Case c : {Case{"#TEST#InitResult", 42, 42}, Case{"#TEST#InitThrows", 1, 8},
-                       Case{"#TEST#CreateThrows", 1, 5}}) {
+  for (const Case c :
+       {Case{"#TEST#InitResult", 42, 42}, Case{"#TEST#InitThrows", 1, 8}, Case{"#TEST#CreateThrows", 1, 5}}) {
     host_.SetIntSysParameter(c.parameter, c.value);
     host::ServerInterfaceRef ref;
     EXPECT_EQ(GetServer(7, ref), c.result) << c.parameter;
@@ -181,7 +181,8 @@ TEST_F(ExportsTest, TheLastHostServicesPassedAreKeptUntilDoneDll) {
 class ModuleCopy {
  public:
   explicit ModuleCopy(const std::string& name) {
-    path_ = std::filesystem::temp_directory_path() / (name + "_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".so");
+    path_ = std::filesystem::temp_directory_path() /
+            (name + "_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".so");
     std::filesystem::copy_file(FRAME_TEST_MODULE, path_, std::filesystem::copy_options::overwrite_existing);
   }
   ~ModuleCopy() { std::filesystem::remove(path_); }

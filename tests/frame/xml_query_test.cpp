@@ -31,7 +31,10 @@ TEST_F(XmlQueryTest, TheQueryIsWrappedAndSentAsUtf8) {
 TEST_F(XmlQueryTest, TheAnswerIsReadAndItsHostStringFreed) {
   host::ServerInterfaceRef ref = Server();
   const std::pair<std::string, std::u16string> cases[] = {
-      {"", u""}, {"<OK/>", u"<OK/>"}, {"\xC3\xA4nswer", u"\u00e4nswer"}, {std::string(5000, 'a'), std::u16string(5000, u'a')},
+      {"", u""},
+      {"<OK/>", u"<OK/>"},
+      {"\xC3\xA4nswer", u"\u00e4nswer"},
+      {std::string(5000, 'a'), std::u16string(5000, u'a')},
   };
   for (const auto& [answer, text] : cases) {
     host_.SetQueryHandler([answer = answer](const std::string&) { return answer; });
