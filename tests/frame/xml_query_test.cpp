@@ -1,8 +1,10 @@
 // SendXmlQuery through the test module: the TQ3Query document the host
 // receives, the answer it gives, and the host strings around it.
 #include <stdexcept>
+#include <thread>
 
 #include "ModuleFixture.h"
+#include "platform/event.h"
 
 namespace {
 
@@ -64,6 +66,27 @@ TEST_F(XmlQueryTest, AFailingHostReachesTheCaller) {
   EXPECT_EQ(ref.OnReceiveXml(u"query:<Q/>"), 5);
   EXPECT_EQ(ref.LastErrorParams()[0], u"host down");
   EXPECT_EQ(host_.QueryInterfaceRefs(), 0);
+}
+
+TEST_F(XmlQueryTest, AQueryInFlightKeepsItsOwnReferenceAcrossDoneDll) {
+  host::ServerInterfaceRef ref = Server();
+  platform::ManualResetEvent inside;
+  platform::ManualResetEvent proceed;
+  host_.SetQueryHandler([&](const std::string&) {
+    inside.Set();
+    proceed.Wait(platform::kInfinite);
+    return std::string("<late/>");
+  });
+  std::thread sender([&] { EXPECT_EQ(Command(ref, u"query:<Q/>"), u"<late/>"); });
+  ASSERT_TRUE(inside.Wait(platform::kInfinite));
+  module_->DoneDll();
+  EXPECT_EQ(host_.ServicesRefs(), 1) << "the query in flight holds the services";
+  proceed.Set();
+  sender.join();
+  EXPECT_EQ(host_.ServicesRefs(), 0);
+  // Without host services nothing more is sent.
+  EXPECT_EQ(Command(ref, u"query:<Q/>"), u"");
+  EXPECT_EQ(host_.Queries().size(), 1u);
 }
 
 }  // namespace
