@@ -1,6 +1,7 @@
 // The six exports and the registry, through the test module's exports.
 #include <filesystem>
 #include <optional>
+#include <thread>
 
 #include "ModuleFixture.h"
 #include "frame/TQ3Contract.h"
@@ -137,6 +138,23 @@ TEST_F(ExportsTest, RegistryGrowsByFourSlots) {
   refs[2].Release();
   host::ServerInterfaceRef next = Server(99);
   EXPECT_EQ(Command(next, u"slot"), u"2");
+}
+
+TEST_F(ExportsTest, HostThreadsTakingAndReleasingOneNumberShareOneLiveObject) {
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 8; ++t) {
+    threads.emplace_back([&] {
+      for (int i = 0; i < 300; ++i) {
+        host::ServerInterfaceRef ref;
+        ASSERT_EQ(GetServer(1, ref), 0);
+        // Objects being destroyed may still hold a slot; a live one answers.
+        EXPECT_EQ(ref.GetInterfaceInfo(host_, -7), "1");
+      }
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  host::ServerInterfaceRef last = Server(1);
+  EXPECT_EQ(Command(last, u"slot"), u"0");
 }
 
 TEST_F(ExportsTest, FailedCreationLeavesNoObject) {
