@@ -25,11 +25,15 @@ std::u16string Delivery(std::u16string_view payload) {
          std::u16string(payload) + u"]]></CUST_DISP></TQ3CMD>";
 }
 
-std::vector<std::string> ReadLines(const std::string& path) {
+std::string ReadText(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   std::stringstream content;
   content << file.rdbuf();
-  const std::string text = content.str();
+  return content.str();
+}
+
+std::vector<std::string> ReadLines(const std::string& path) {
+  const std::string text = ReadText(path);
   std::vector<std::string> lines;
   size_t start = 0;
   for (size_t i = 0; i < text.size(); ++i) {

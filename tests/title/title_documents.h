@@ -16,6 +16,8 @@ std::u16string OrderDocument(std::u16string_view situation, std::u16string_view 
 // An "XmlTransport" delivery carrying the payload in one CDATA section.
 std::u16string Delivery(std::u16string_view payload);
 
+// The whole file; empty when it is missing.
+std::string ReadText(const std::string& path);
 // The lines of a file (CR LF, LF or CR end a line), as UTF-8; none when the
 // file is missing.
 std::vector<std::string> ReadLines(const std::string& path);
