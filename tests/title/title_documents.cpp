@@ -10,18 +10,18 @@ namespace title_test {
 
 std::u16string OrderDocument(std::u16string_view situation, std::u16string_view guid, std::u16string_view body) {
   std::u16string doc(kDeclaration);
-  doc += u"\r\n<a Situation=\"";
+  doc += u"\n<a Situation=\"";
   doc += situation;
-  doc += u"\" RestCode=\"117\" DateTime=\"2026-12-22T12:06:02\" name=\"Event\" guid=\"";
+  doc += u"\" guid=\"";
   doc += guid;
-  doc += u"\">\r\n";
+  doc += u"\">\n";
   doc += body;
-  doc += u"\r\n</a>\r\n";
+  doc += u"\n</a>\n";
   return doc;
 }
 
 std::u16string Delivery(std::u16string_view payload) {
-  return std::u16string(kDeclaration) + u"\r\n<TQ3CMD CMD=\"XmlTransport\"><CUST_DISP><![CDATA[" +
+  return std::u16string(kDeclaration) + u"\n<TQ3CMD CMD=\"XmlTransport\"><CUST_DISP><![CDATA[" +
          std::u16string(payload) + u"]]></CUST_DISP></TQ3CMD>";
 }
 
