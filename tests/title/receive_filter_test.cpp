@@ -20,7 +20,9 @@ struct FilterCase {
 
 void PrintTo(const FilterCase& c, std::ostream* os) { *os << c.name; }
 
-std::u16string Wrapped(std::u16string_view root) { return std::u16string(kDeclaration) + u"\n" + std::u16string(root); }
+std::u16string Wrapped(std::u16string_view root) {
+  return std::u16string(kDeclaration) + u"\n" + std::u16string(root);
+}
 
 const std::u16string kDoc = u"<a Situation=\"1\" guid=\"g\">\n<Station code=\"1\"/>\n</a>";
 
@@ -28,27 +30,31 @@ std::vector<FilterCase> FilterCases() {
   return {
       {"accepted", Delivery(kDoc), Outcome::kAccepted},
       {"command in other letter case",
-       Wrapped(u"<TQ3CMD CMD=\"xmltransport\"><CUST_DISP><![CDATA[<a Situation=\"1\" name=\"XmlTransport\"/>]]>"
-               u"</CUST_DISP></TQ3CMD>"),
+       Wrapped(
+           u"<TQ3CMD CMD=\"xmltransport\"><CUST_DISP><![CDATA[<a Situation=\"1\" name=\"XmlTransport\"/>]]>"
+           u"</CUST_DISP></TQ3CMD>"),
        Outcome::kAccepted},
       {"no CUST_DISP word, not parsed", Wrapped(u"<TQ3CMD CMD=\"XmlTransport\"><broken"), Outcome::kIgnored},
-      {"no XmlTransport word", Wrapped(u"<TQ3CMD CMD=\"Other\"><CUST_DISP><![CDATA[" + kDoc + u"]]></CUST_DISP></TQ3CMD>"),
+      {"no XmlTransport word",
+       Wrapped(u"<TQ3CMD CMD=\"Other\"><CUST_DISP><![CDATA[" + kDoc + u"]]></CUST_DISP></TQ3CMD>"),
        Outcome::kIgnored},
       {"another command",
        Wrapped(u"<TQ3CMD CMD=\"Other\"><CUST_DISP><![CDATA[<a Situation=\"1\" name=\"XmlTransport\"/>]]>"
                u"</CUST_DISP></TQ3CMD>"),
        Outcome::kIgnored},
       {"root without CMD",
-       Wrapped(u"<TQ3CMD><CUST_DISP><![CDATA[<a Situation=\"1\" name=\"XmlTransport\"/>]]></CUST_DISP></TQ3CMD>"),
+       Wrapped(
+           u"<TQ3CMD><CUST_DISP><![CDATA[<a Situation=\"1\" name=\"XmlTransport\"/>]]></CUST_DISP></TQ3CMD>"),
        Outcome::kReported},
       {"CUST_DISP missing", Wrapped(u"<TQ3CMD CMD=\"XmlTransport\" note=\"CUST_DISP\"><OTHER/></TQ3CMD>"),
        Outcome::kIgnored},
       {"CUST_DISP not a child of the root",
-       Wrapped(u"<TQ3CMD CMD=\"XmlTransport\"><X><CUST_DISP><![CDATA[" + kDoc + u"]]></CUST_DISP></X></TQ3CMD>"),
+       Wrapped(u"<TQ3CMD CMD=\"XmlTransport\"><X><CUST_DISP><![CDATA[" + kDoc +
+               u"]]></CUST_DISP></X></TQ3CMD>"),
        Outcome::kIgnored},
       {"CUST_DISP empty", Wrapped(u"<TQ3CMD CMD=\"XmlTransport\"><CUST_DISP/></TQ3CMD>"), Outcome::kIgnored},
-      {"CUST_DISP whitespace", Wrapped(u"<TQ3CMD CMD=\"XmlTransport\"><CUST_DISP> \r\n\t </CUST_DISP></TQ3CMD>"),
-       Outcome::kIgnored},
+      {"CUST_DISP whitespace",
+       Wrapped(u"<TQ3CMD CMD=\"XmlTransport\"><CUST_DISP> \r\n\t </CUST_DISP></TQ3CMD>"), Outcome::kIgnored},
       {"CUST_DISP blank CDATA",
        Wrapped(u"<TQ3CMD CMD=\"XmlTransport\"><CUST_DISP><![CDATA[ \r\n\t ]]></CUST_DISP></TQ3CMD>"),
        Outcome::kIgnored},
@@ -64,7 +70,8 @@ std::vector<FilterCase> FilterCases() {
        Outcome::kReported},
       {"delivery not well-formed", Wrapped(u"<TQ3CMD CMD=\"XmlTransport\"><CUST_DISP>"), Outcome::kReported},
       {"payload not well-formed",
-       Wrapped(u"<TQ3CMD CMD=\"XmlTransport\"><CUST_DISP><![CDATA[<a Situation=\"1\">]]></CUST_DISP></TQ3CMD>"),
+       Wrapped(
+           u"<TQ3CMD CMD=\"XmlTransport\"><CUST_DISP><![CDATA[<a Situation=\"1\">]]></CUST_DISP></TQ3CMD>"),
        Outcome::kReported},
       {"situation 2 dropped", Delivery(u"<a Situation=\"2\"/>"), Outcome::kIgnored},
       {"situation 17 dropped", Delivery(u"<a Situation=\"17\"/>"), Outcome::kIgnored},
@@ -73,8 +80,8 @@ std::vector<FilterCase> FilterCases() {
       {"situation missing", Delivery(u"<a/>"), Outcome::kAccepted},
       {"situation not a number", Delivery(u"<a Situation=\"17x\"/>"), Outcome::kAccepted},
       {"declared utf-16",
-       u"<?xml version=\"1.0\" encoding=\"utf-16\"?>\n<TQ3CMD CMD=\"XmlTransport\"><CUST_DISP><![CDATA[" + kDoc +
-           u"]]></CUST_DISP></TQ3CMD>",
+       u"<?xml version=\"1.0\" encoding=\"utf-16\"?>\n<TQ3CMD CMD=\"XmlTransport\"><CUST_DISP><![CDATA[" +
+           kDoc + u"]]></CUST_DISP></TQ3CMD>",
        Outcome::kAccepted},
   };
 }
@@ -104,19 +111,21 @@ TEST_P(ReceiveFilter, AcceptsIgnoresOrReports) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Deliveries, ReceiveFilter, ::testing::ValuesIn(FilterCases()),
-                         [](const auto& info) {
-                           std::string name = info.param.name;
-                           std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Deliveries, ReceiveFilter, ::testing::ValuesIn(FilterCases()), [](const auto& info) {
+  std::string name = info.param.name;
+  std::replace_if(
+      name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
+  return name;
+});
 
 TEST_F(TitleService, EscapedTextAndCDataGiveTheSamePayload) {
   Start(/*testMode=*/true, /*logLevel=*/2);
-  Deliver(Wrapped(u"<TQ3CMD CMD=\"XmlTransport\"><CUST_DISP><![CDATA[<a Situation=\"1\" n=\"x &amp; y\"/>]]>"
-                  u"</CUST_DISP></TQ3CMD>"));
-  Deliver(Wrapped(u"<TQ3CMD CMD=\"XmlTransport\"><CUST_DISP>&lt;a Situation=\"1\" n=\"x &amp;amp; y\"/&gt;"
-                  u"</CUST_DISP></TQ3CMD>"));
+  Deliver(
+      Wrapped(u"<TQ3CMD CMD=\"XmlTransport\"><CUST_DISP><![CDATA[<a Situation=\"1\" n=\"x &amp; y\"/>]]>"
+              u"</CUST_DISP></TQ3CMD>"));
+  Deliver(
+      Wrapped(u"<TQ3CMD CMD=\"XmlTransport\"><CUST_DISP>&lt;a Situation=\"1\" n=\"x &amp;amp; y\"/&gt;"
+              u"</CUST_DISP></TQ3CMD>"));
   std::vector<std::string> received;
   for (const std::string& line : LogLines())
     if (WithoutTimeStamp(line).starts_with("OnReceiveXml: ")) received.push_back(WithoutTimeStamp(line));
@@ -129,8 +138,10 @@ TEST_F(TitleService, EscapedTextAndCDataGiveTheSamePayload) {
 TEST_F(TitleService, DeliveryIsReadAsItsCharactersWhateverItsDeclarationSays) {
   Start(/*testMode=*/true, /*logLevel=*/2);
   const std::u16string payload = u"<a Situation=\"1\" name=\"\u0411\u043e\u0440\u0449\"/>";
-  Deliver(u"<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<TQ3CMD CMD=\"XmlTransport\"><CUST_DISP><![CDATA[" +
-          payload + u"]]></CUST_DISP></TQ3CMD>");
+  Deliver(
+      u"<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<TQ3CMD "
+      u"CMD=\"XmlTransport\"><CUST_DISP><![CDATA[" +
+      payload + u"]]></CUST_DISP></TQ3CMD>");
   const std::string log = ReadText(logPath_);
   EXPECT_NE(log.find("OnReceiveXml: " + Utf8(payload)), std::string::npos) << log;
   EXPECT_EQ(host_.Queries().size(), 1u);

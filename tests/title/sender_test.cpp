@@ -87,7 +87,8 @@ class Sender : public TitleService {
 TEST_F(Sender, EachDocumentCarriesOnlyItsDirectPredecessor) {
   Start(/*testMode=*/false, /*logLevel=*/2);
   // The first declaration, its encoding in capitals, is removed all the same.
-  Deliver(Delivery(u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a Situation=\"18\" guid=\"g1\">\n<b n=\"1\"/>\n</a>\n"));
+  Deliver(Delivery(
+      u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a Situation=\"18\" guid=\"g1\">\n<b n=\"1\"/>\n</a>\n"));
   Deliver(Delivery(OrderDocument(u"18", u"g2", u"<b n=\"2\"/>")));
   Deliver(Delivery(OrderDocument(u"18", u"g3", u"<b n=\"3\"/>")));
   EXPECT_EQ(GuidsOf(Commands(3)), (std::vector<std::string>{"g1", "g2", "g3"}));
@@ -116,7 +117,8 @@ TEST_F(Sender, DeliveryWhileBusyFollowsTheDocumentInHand) {
   gate_.open.Set();
   EXPECT_EQ(GuidsOf(Commands(2)), (std::vector<std::string>{"g1", "g2"}));
   Stop();
-  EXPECT_NE(ReadText(logPath_).find("guid=\"g2\">\r\n<PrevXML>\n<a Situation=\"18\" guid=\"g1\">"), std::string::npos);
+  EXPECT_NE(ReadText(logPath_).find("guid=\"g2\">\r\n<PrevXML>\n<a Situation=\"18\" guid=\"g1\">"),
+            std::string::npos);
 }
 
 TEST_F(Sender, StopFinishesOnlyTheDocumentInHand) {
@@ -124,7 +126,8 @@ TEST_F(Sender, StopFinishesOnlyTheDocumentInHand) {
   Start(/*testMode=*/false, /*logLevel=*/0);
   Deliver(Delivery(OrderDocument(u"18", u"g1")));
   ASSERT_TRUE(gate_.entered.Wait());
-  for (const char16_t* guid : {u"g2", u"g3", u"g4", u"g5", u"g6"}) Deliver(Delivery(OrderDocument(u"18", guid)));
+  for (const char16_t* guid : {u"g2", u"g3", u"g4", u"g5", u"g6"})
+    Deliver(Delivery(OrderDocument(u"18", guid)));
   std::thread release([this] { Stop(); });
   const bool destroying = LogShows("> Destroy");
   gate_.open.Set();
@@ -145,7 +148,8 @@ class SenderModes : public Sender, public ::testing::WithParamInterface<bool> {
 // recovers with it.
 TEST_P(SenderModes, BadPreviousDocumentIsReportedAndTheChainRecovers) {
   Start(TestMode(), /*logLevel=*/2);
-  Deliver(Delivery(u"<?xml version='1.0' encoding='utf-8'?>\n<a Situation=\"18\" guid=\"g1\">\n<b/>\n</a>\n"));
+  Deliver(
+      Delivery(u"<?xml version='1.0' encoding='utf-8'?>\n<a Situation=\"18\" guid=\"g1\">\n<b/>\n</a>\n"));
   Deliver(Delivery(OrderDocument(u"18", u"g2")));
   Deliver(Delivery(OrderDocument(u"18", u"g3")));
   EXPECT_EQ(GuidsOf(Commands(3)), (std::vector<std::string>{"g1", "g2", "g3"}));
@@ -155,7 +159,8 @@ TEST_P(SenderModes, BadPreviousDocumentIsReportedAndTheChainRecovers) {
   EXPECT_EQ(reports[0].code, 101);
   const std::string log = ReadText(logPath_);
   EXPECT_NE(log.find("Error 101: "), std::string::npos);
-  EXPECT_NE(log.find("guid=\"g3\">\r\n<PrevXML>\n<a Situation=\"18\" guid=\"g2\">"), std::string::npos) << log;
+  EXPECT_NE(log.find("guid=\"g3\">\r\n<PrevXML>\n<a Situation=\"18\" guid=\"g2\">"), std::string::npos)
+      << log;
 }
 
 // A document that cannot take the previous one (a single line) is reported
@@ -168,9 +173,11 @@ TEST_P(SenderModes, FailedDocumentIsReportedOnceAndNotRetried) {
   EXPECT_EQ(GuidsOf(Commands(2)), (std::vector<std::string>{"g1", "g3"}));
   Stop();
   EXPECT_EQ(GuidsOf(Commands()), (std::vector<std::string>{"g1", "g3"}));
-  EXPECT_EQ(ErrorReports(), (std::vector<ErrorReport>{
-                                {101, "The document has fewer than two lines; the previous document cannot be attached"}}));
-  EXPECT_NE(ReadText(logPath_).find("guid=\"g3\">\r\n<PrevXML>\n<a Situation=\"18\" guid=\"g1\">"), std::string::npos);
+  EXPECT_EQ(ErrorReports(),
+            (std::vector<ErrorReport>{
+                {101, "The document has fewer than two lines; the previous document cannot be attached"}}));
+  EXPECT_NE(ReadText(logPath_).find("guid=\"g3\">\r\n<PrevXML>\n<a Situation=\"18\" guid=\"g1\">"),
+            std::string::npos);
 }
 
 // The host releases its last reference from inside its query handler: on the
@@ -211,7 +218,8 @@ TEST_F(Sender, DeliveryFromInsideTheHandlerInTestModeIsQueued) {
   Deliver(Delivery(OrderDocument(u"18", u"g1")));
   EXPECT_EQ(GuidsOf(Commands(2)), (std::vector<std::string>{"g1", "g2"}));
   Stop();
-  EXPECT_NE(ReadText(logPath_).find("guid=\"g2\">\r\n<PrevXML>\n<a Situation=\"18\" guid=\"g1\">"), std::string::npos);
+  EXPECT_NE(ReadText(logPath_).find("guid=\"g2\">\r\n<PrevXML>\n<a Situation=\"18\" guid=\"g1\">"),
+            std::string::npos);
 }
 
 }  // namespace

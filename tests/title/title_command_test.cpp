@@ -32,23 +32,28 @@ std::vector<std::string> SplitCrLf(const std::string& text) {
 TEST_F(TitleService, QueryBytesForTheSmallestDocument) {
   Start(/*testMode=*/true, /*logLevel=*/0);
   Deliver(Delivery(u"<a Situation=\"1\" guid=\"g1\"/>"));
-  EXPECT_EQ(host_.Queries(),
-            std::vector<std::string>{
-                "<?xml version=\"1.0\" encoding=\"utf-8\"?><TQ3Query><TQ3CMD CMD=\"XmlTransport\">"
-                "<ORBVIDEO_SEND_TITLE><![CDATA[<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
-                "<Start Situation=\"1\" RestCode=\"\" Time=\"\" UnitNum=\"\" UnitName=\"\"/>\r\n]]></ORBVIDEO_SEND_TITLE>"
-                "<ORBVIDEO_ZAV_TITLE><![CDATA[<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
-                "<Document item_code=\"1\" item_name=\"\" guid=\"g1\"><SysParams><rest_code/><unit_code/><server_name/>"
-                "<transaction_time/><shift_date/><shift_num/></SysParams></Document>\r\n]]></ORBVIDEO_ZAV_TITLE>"
-                "</TQ3CMD></TQ3Query>"});
+  EXPECT_EQ(
+      host_.Queries(),
+      std::vector<std::string>{
+          "<?xml version=\"1.0\" encoding=\"utf-8\"?><TQ3Query><TQ3CMD CMD=\"XmlTransport\">"
+          "<ORBVIDEO_SEND_TITLE><![CDATA[<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
+          "<Start Situation=\"1\" RestCode=\"\" Time=\"\" UnitNum=\"\" "
+          "UnitName=\"\"/>\r\n]]></ORBVIDEO_SEND_TITLE>"
+          "<ORBVIDEO_ZAV_TITLE><![CDATA[<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
+          "<Document item_code=\"1\" item_name=\"\" "
+          "guid=\"g1\"><SysParams><rest_code/><unit_code/><server_name/>"
+          "<transaction_time/><shift_date/><shift_num/></SysParams></Document>\r\n]]></ORBVIDEO_ZAV_TITLE>"
+          "</TQ3CMD></TQ3Query>"});
 }
 
 TEST_F(TitleService, TitleCommandCarriesBothTitlesInCDataAsUtf8) {
   Start(/*testMode=*/false, /*logLevel=*/1);
-  Deliver(Delivery(OrderDocument(u"1", u"g1",
-                                 u"<Station code=\"1\"/>\n<Waiter code=\"12\" name=\"\u0410\u043d\u043d\u0430\">"
-                                 u"<Role name=\"Cashier\"/></Waiter>")));
-  const std::vector<std::string> queries = host_.WaitForQueries(1, kNoHang) ? host_.Queries() : std::vector<std::string>{};
+  Deliver(
+      Delivery(OrderDocument(u"1", u"g1",
+                             u"<Station code=\"1\"/>\n<Waiter code=\"12\" name=\"\u0410\u043d\u043d\u0430\">"
+                             u"<Role name=\"Cashier\"/></Waiter>")));
+  const std::vector<std::string> queries =
+      host_.WaitForQueries(1, kNoHang) ? host_.Queries() : std::vector<std::string>{};
   ASSERT_EQ(queries.size(), 1u);
   const std::string command = CommandOf(queries[0]);  // the exact TQ3Query wrapper
   const Titles titles = TitlesOf(command);            // the exact command around the two texts
@@ -58,8 +63,8 @@ TEST_F(TitleService, TitleCommandCarriesBothTitlesInCDataAsUtf8) {
     EXPECT_TRUE(text->ends_with("\r\n"));
     EXPECT_TRUE(OnlyCrLfBreaks(*text)) << *text;
   }
-  EXPECT_TRUE(std::regex_search(titles.title, std::regex(R"re(^<Start [^>]* title_dll_version="1"/?>)re",
-                                                          std::regex::multiline)))
+  EXPECT_TRUE(std::regex_search(
+      titles.title, std::regex(R"re(^<Start [^>]* title_dll_version="1"/?>)re", std::regex::multiline)))
       << "the version stamp is the root's last attribute: " << titles.title;
   EXPECT_NE(titles.record.find("\xD0\x90\xD0\xBD\xD0\xBD\xD0\xB0"), std::string::npos)
       << "non-ASCII travels as UTF-8: " << titles.record;
@@ -74,10 +79,13 @@ TEST_F(TitleService, SituationWithoutStylesheetSendsAnEmptyTitleAndTheRecord) {
   const std::vector<std::string> commands = Commands();
   ASSERT_EQ(commands.size(), 1u);
   EXPECT_TRUE(commands[0].starts_with(
-      "<TQ3CMD CMD=\"XmlTransport\"><ORBVIDEO_SEND_TITLE><![CDATA[]]></ORBVIDEO_SEND_TITLE><ORBVIDEO_ZAV_TITLE>"
-      "<![CDATA[" + kTitleDeclaration + "<Document "))
+      "<TQ3CMD "
+      "CMD=\"XmlTransport\"><ORBVIDEO_SEND_TITLE><![CDATA[]]></ORBVIDEO_SEND_TITLE><ORBVIDEO_ZAV_TITLE>"
+      "<![CDATA[" +
+      kTitleDeclaration + "<Document "))
       << commands[0];
-  EXPECT_EQ(TitlesOf(commands[0]).record.find("title_dll_version"), std::string::npos) << "no stamp in test mode";
+  EXPECT_EQ(TitlesOf(commands[0]).record.find("title_dll_version"), std::string::npos)
+      << "no stamp in test mode";
 }
 
 struct LogCase {
@@ -85,7 +93,9 @@ struct LogCase {
   int32_t level;
 };
 
-void PrintTo(const LogCase& c, std::ostream* os) { *os << (c.testMode ? "test mode" : "sender") << " level " << c.level; }
+void PrintTo(const LogCase& c, std::ostream* os) {
+  *os << (c.testMode ? "test mode" : "sender") << " level " << c.level;
+}
 
 struct LogLine {
   bool stamped;

@@ -8,7 +8,8 @@
 
 namespace title_test {
 
-std::u16string OrderDocument(std::u16string_view situation, std::u16string_view guid, std::u16string_view body) {
+std::u16string OrderDocument(std::u16string_view situation, std::u16string_view guid,
+                             std::u16string_view body) {
   std::u16string doc(kDeclaration);
   doc += u"\n<a Situation=\"";
   doc += situation;

@@ -11,8 +11,8 @@ constexpr std::string_view kQueryEnd = "</TQ3Query>";
 }  // namespace
 
 std::string CommandOf(const std::string& query) {
-  const bool wrapped = query.size() >= kQueryStart.size() + kQueryEnd.size() && query.starts_with(kQueryStart) &&
-                       query.ends_with(kQueryEnd);
+  const bool wrapped = query.size() >= kQueryStart.size() + kQueryEnd.size() &&
+                       query.starts_with(kQueryStart) && query.ends_with(kQueryEnd);
   EXPECT_TRUE(wrapped) << query;
   if (!wrapped) return {};
   return query.substr(kQueryStart.size(), query.size() - kQueryStart.size() - kQueryEnd.size());
