@@ -26,7 +26,9 @@ thread_local const TSenderThread* tProcessingSender = nullptr;
 
 class ProcessingMark {
  public:
-  explicit ProcessingMark(const TSenderThread* sender) : previous_(tProcessingSender) { tProcessingSender = sender; }
+  explicit ProcessingMark(const TSenderThread* sender) : previous_(tProcessingSender) {
+    tProcessingSender = sender;
+  }
   ~ProcessingMark() { tProcessingSender = previous_; }
   ProcessingMark(const ProcessingMark&) = delete;
   ProcessingMark& operator=(const ProcessingMark&) = delete;
