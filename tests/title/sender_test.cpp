@@ -180,6 +180,26 @@ TEST_P(SenderModes, FailedDocumentIsReportedOnceAndNotRetried) {
             std::string::npos);
 }
 
+// An error library that asks for the error to be raised must not stop the
+// service: the report ends in the log and the next document goes on.
+TEST_P(SenderModes, ErrorLibraryAskingToRaiseDoesNotStopTheService) {
+  faults32_set_raise(1);
+  Start(TestMode(), /*logLevel=*/0);
+  Deliver(Delivery(OrderDocument(u"18", u"g1")));
+  Deliver(u"<TQ3CMD CMD=\"XmlTransport\"><CUST_DISP>");
+  Deliver(Delivery(u"<a Situation=\"18\" guid=\"g2\"/>"));
+  Deliver(Delivery(OrderDocument(u"18", u"g3")));
+  EXPECT_EQ(GuidsOf(Commands(2)), (std::vector<std::string>{"g1", "g3"}));
+  Stop();
+  const std::vector<ErrorReport> reports = ErrorReports();
+  ASSERT_EQ(reports.size(), 2u);
+  EXPECT_EQ(reports[0].code, 2433);
+  EXPECT_EQ(reports[1].code, 101);
+  const std::string log = ReadText(logPath_);
+  EXPECT_NE(log.find("Error report 2433 ended with: ORBERR(2433)"), std::string::npos) << log;
+  EXPECT_NE(log.find("Error report 101 ended with: ORBERR(101)"), std::string::npos) << log;
+}
+
 // The host releases its last reference from inside its query handler: on the
 // sender thread outside test mode, on its own delivering thread in test mode.
 TEST_P(SenderModes, ReleaseFromInsideTheQueryHandlerCompletes) {
