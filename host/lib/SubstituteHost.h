@@ -25,11 +25,11 @@ namespace host {
 // A host object, seen by the module as an opaque pointer (slots 7 to 10, 16
 // and 17 of the services). Fill it before the module looks at it.
 struct HostObject {
-  std::string label;                               // names the object in Calls()
-  std::map<std::string, intptr_t> values;          // slot 7: int32s and objects
-  std::map<std::string, int64_t> int64s;           // slot 8
-  std::map<std::string, std::string> texts;        // slot 9
-  std::vector<void*> elements;                     // slots 16, 17: the object as a list
+  std::string label;                                    // names the object in Calls()
+  std::map<std::string, intptr_t> values;               // slot 7: int32s and objects
+  std::map<std::string, int64_t> int64s;                // slot 8
+  std::map<std::string, std::string> texts;             // slot 9
+  std::vector<void*> elements;                          // slots 16, 17: the object as a list
   std::vector<std::pair<TGUID, IUnknown*>> interfaces;  // slot 10
 
   void SetObject(const std::string& name, const HostObject* object) {
@@ -52,9 +52,9 @@ struct HostInterface {
   std::string name;
   std::string altName;
   int32_t code = 0;
-  std::map<std::string, int32_t> intProperties;   // slot 14
-  std::vector<HostInterface*> children;           // classifier slots 18, 19; null: cannot be given
-  std::vector<const HostInterface*> members;      // classifier slot 22
+  std::map<std::string, int32_t> intProperties;  // slot 14
+  std::vector<HostInterface*> children;          // classifier slots 18, 19; null: cannot be given
+  std::vector<const HostInterface*> members;     // classifier slot 22
   // Check items: the lines of a check, the bindings of a line (slots 16, 17).
   std::vector<HostInterface*> subItems;
 
@@ -91,9 +91,11 @@ class SubstituteHost {
   std::vector<std::string> Queries() const;
   bool WaitForQueries(size_t count, std::chrono::milliseconds timeout) const;
 
-  // Faults of a careless host: slots 4, 6 and 9 report the length plus bias;
-  // slot 21 allocates that many bytes fewer than asked.
-  void SetReportedLengthBias(int32_t bias);
+  // Faults of a careless host: slots 4, 6 and 9 report the length plus bias
+  // (plus repeatBias for a repeated call, one whose capacity is neither of
+  // the first capacities 256 and 1024); slot 21 allocates that many bytes
+  // fewer than asked.
+  void SetReportedLengthBias(int32_t bias, int32_t repeatBias = 0);
   void SetAllocationShortfall(int32_t bytes);
 
   // Host strings the module asked for and has not freed.
@@ -152,6 +154,7 @@ class SubstituteHost {
   std::function<std::string(const std::string&)> queryHandler_;
   std::vector<std::string> queries_;
   int32_t lengthBias_ = 0;
+  int32_t repeatBias_ = 0;
   int32_t shortfall_ = 0;
   std::map<const char*, std::pair<std::unique_ptr<char[]>, int32_t>> hostStrings_;
   std::vector<std::string> calls_;

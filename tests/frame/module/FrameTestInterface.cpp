@@ -37,7 +37,7 @@ class TFrameTestInterface : public tInterfaceCommon, public iTQ3XMLClient {
   }
 
   std::u16string About() override { return u"Frame test about"; }
-  // Three characters outside ASCII, six bytes of UTF-8.
+  // Three characters outside ASCII, seven bytes of UTF-8.
   std::u16string LinkInfo() override { return u"\u00e9\u20ac\u00fc"; }
 
   int32_t ORB_STDCALL OnReceiveXml(const char16_t* XML) override {
