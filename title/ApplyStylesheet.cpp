@@ -41,8 +41,9 @@ xml::DocPtr Transform(xsltStylesheet* style, xmlDoc* input) {
   xml::ErrorCapture capture(errors);
   xml::SecurityPrefsPtr prefs(xsltNewSecurityPrefs());
   if (!prefs) throw EXmlError("out of memory creating the transformation");
-  for (xsltSecurityOption option : {XSLT_SECPREF_READ_FILE, XSLT_SECPREF_WRITE_FILE, XSLT_SECPREF_CREATE_DIRECTORY,
-                                    XSLT_SECPREF_READ_NETWORK, XSLT_SECPREF_WRITE_NETWORK}) {
+  for (xsltSecurityOption option :
+       {XSLT_SECPREF_READ_FILE, XSLT_SECPREF_WRITE_FILE, XSLT_SECPREF_CREATE_DIRECTORY,
+        XSLT_SECPREF_READ_NETWORK, XSLT_SECPREF_WRITE_NETWORK}) {
     xsltSetSecurityPrefs(prefs.get(), option, xsltSecurityForbid);
   }
   xml::TransformCtxtPtr ctxt(xsltNewTransformContext(style, input));
@@ -86,8 +87,10 @@ void AppendElementLines(xmlNode* element, const std::string* version, std::vecto
 // stylesheet; each keeps its place and gets its own stamp).
 std::u16string PostProcess(xmlDoc* result, const std::string* version) {
   std::vector<std::u16string> lines{std::u16string(kFirstLine)};
+  bool element = false;
   for (xmlNode* node = result->children; node != nullptr; node = node->next) {
     if (node->type == XML_ELEMENT_NODE) {
+      element = true;
       AppendElementLines(node, version, lines);
     } else if (node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE) {
       throw EXmlError("the transformation result holds text outside an element");
@@ -96,6 +99,7 @@ std::u16string PostProcess(xmlDoc* result, const std::string* version) {
       for (std::u16string_view line : xml::SplitLines(text)) lines.emplace_back(line);
     }
   }
+  if (!element) throw EXmlError("the transformation result holds no element");
   std::u16string out;
   for (const std::u16string& line : lines) {
     out += line;
@@ -106,12 +110,14 @@ std::u16string PostProcess(xmlDoc* result, const std::string* version) {
 
 }  // namespace
 
-TStylesheetTransformer::TStylesheetTransformer(TStylesheetOwner& owner, int32_t dllVersion, ResourceLookup lookup)
+TStylesheetTransformer::TStylesheetTransformer(TStylesheetOwner& owner, int32_t dllVersion,
+                                               ResourceLookup lookup)
     : owner_(owner), dllVersion_(dllVersion), lookup_(std::move(lookup)) {
   xml::InitXmlEngine();
 }
 
-std::u16string TStylesheetTransformer::ApplyStylesheet(std::string_view ResourceName, std::u16string_view Text) {
+std::u16string TStylesheetTransformer::ApplyStylesheet(std::string_view ResourceName,
+                                                       std::u16string_view Text) {
   const std::optional<std::string_view> resource = lookup_(ResourceName);
   if (!resource) return {};
   xml::DocPtr input = xml::ParseXmlText(Text);

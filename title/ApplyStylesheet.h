@@ -27,7 +27,8 @@ using ResourceLookup = std::function<std::optional<std::string_view>(std::string
 // finds its stylesheet.
 class TStylesheetTransformer {
  public:
-  TStylesheetTransformer(TStylesheetOwner& owner, int32_t dllVersion, ResourceLookup lookup = platform::FindResource);
+  TStylesheetTransformer(TStylesheetOwner& owner, int32_t dllVersion,
+                         ResourceLookup lookup = platform::FindResource);
 
   // The result of transforming the document `Text` with the stylesheet
   // resource `ResourceName`: the fixed line <?xml version="1.0"

@@ -4,7 +4,8 @@
 //   embed_resources OUTPUT.cpp FILE...
 //
 // Each FILE becomes a resource named after its file name without extension.
-// The tool fails, and writes nothing, when two names differ only in case, when
+// The tool fails, and writes nothing, when a name is not made of ASCII letters,
+// digits and "_", when two names differ only in case, when
 // a resource is not well-formed XML (COMMON, a block of top-level
 // declarations, is checked inside an xsl:stylesheet element), when a
 // stylesheet holds a "%" other than its one "%s" or a doubled "%%", or when a
@@ -12,6 +13,8 @@
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -34,13 +37,15 @@ std::string g_lastError;
 void CollectError(void*, xmlErrorPtr error) {
   if (error == nullptr || error->level < XML_ERR_ERROR || !g_lastError.empty()) return;
   g_lastError = "line " + std::to_string(error->line) + ": " + (error->message ? error->message : "");
-  while (!g_lastError.empty() && (g_lastError.back() == '\n' || g_lastError.back() == ' ')) g_lastError.pop_back();
+  while (!g_lastError.empty() && (g_lastError.back() == '\n' || g_lastError.back() == ' '))
+    g_lastError.pop_back();
 }
 
 // Empty when `text` is well-formed, else the parser's first error.
 std::string WellFormedError(const std::string& text) {
   g_lastError.clear();
-  xmlDocPtr doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr, XML_PARSE_NONET);
+  xmlDocPtr doc =
+      xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr, XML_PARSE_NONET);
   if (doc != nullptr) {
     xmlFreeDoc(doc);
     return {};
@@ -144,6 +149,13 @@ int main(int argc, char** argv) {
   const Resource* common = nullptr;
   for (size_t i = 0; i < resources.size(); ++i) {
     const Resource& r = resources[i];
+    const bool plainName = !r.name.empty() && std::all_of(r.name.begin(), r.name.end(), [](char c) {
+      return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+    });
+    if (!plainName) {
+      std::cerr << r.path << ": a resource name is made of ASCII letters, digits and \"_\"\n";
+      ok = false;
+    }
     for (size_t j = 0; j < i; ++j) {
       if (xmlStrcasecmp(BAD_CAST resources[j].name.c_str(), BAD_CAST r.name.c_str()) == 0) {
         std::cerr << r.path << ": resource name " << r.name << " repeats " << resources[j].name << "\n";

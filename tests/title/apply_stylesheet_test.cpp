@@ -1,5 +1,3 @@
-#include "title/ApplyStylesheet.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
@@ -13,6 +11,7 @@
 #include "platform/codepage.h"
 #include "platform/resources.h"
 #include "standart/stdtypes/Exception.h"
+#include "title/ApplyStylesheet.h"
 
 namespace {
 
@@ -29,7 +28,8 @@ std::string Mode(std::string_view body) {
 
 // A complete stylesheet without "%s", as the back-office one is.
 std::string Whole(std::string_view body) {
-  return std::string(kHead) + "<xsl:template match=\"a\">" + std::string(body) + "</xsl:template>\n</xsl:stylesheet>\n";
+  return std::string(kHead) + "<xsl:template match=\"a\">" + std::string(body) +
+         "</xsl:template>\n</xsl:stylesheet>\n";
 }
 
 // Top-level declarations shared by the situation stylesheets; its own "%" is
@@ -79,16 +79,18 @@ class ApplyStylesheetTest : public ::testing::Test {
 };
 
 TEST_F(ApplyStylesheetTest, TitleHasFixedFirstLineStampLastAndCrLf) {
-  EXPECT_EQ(Apply("<Title Situation=\"{@Situation}\" Table=\"{Order/@name}\"><xsl:call-template name=\"Shared\"/>"
-                  "</Title>"),
-            std::u16string(kHeadLine) +
-                u"<Title Situation=\"5\" Table=\"T1\" title_dll_version=\"1\"><Shared rate=\"100%\"/></Title>\r\n");
+  EXPECT_EQ(
+      Apply("<Title Situation=\"{@Situation}\" Table=\"{Order/@name}\"><xsl:call-template name=\"Shared\"/>"
+            "</Title>"),
+      std::u16string(kHeadLine) +
+          u"<Title Situation=\"5\" Table=\"T1\" title_dll_version=\"1\"><Shared rate=\"100%\"/></Title>\r\n");
   EXPECT_TRUE(owner_.log.empty());
 }
 
 TEST_F(ApplyStylesheetTest, TestModeLeavesTheStampOut) {
   owner_.testMode = true;
-  EXPECT_EQ(Apply("<Title Table=\"{Order/@name}\"/>"), std::u16string(kHeadLine) + u"<Title Table=\"T1\"/>\r\n");
+  EXPECT_EQ(Apply("<Title Table=\"{Order/@name}\"/>"),
+            std::u16string(kHeadLine) + u"<Title Table=\"T1\"/>\r\n");
 }
 
 TEST_F(ApplyStylesheetTest, StampIsLastEvenWhenTheStylesheetWritesOne) {
@@ -97,9 +99,10 @@ TEST_F(ApplyStylesheetTest, StampIsLastEvenWhenTheStylesheetWritesOne) {
 }
 
 TEST_F(ApplyStylesheetTest, FirstLineIsFixedWhateverTheOutputDeclares) {
-  Add("MODE_5", "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">\n"
-                "<xsl:output method=\"xml\" encoding=\"ISO-8859-1\" standalone=\"yes\" indent=\"yes\"/>\n%s\n"
-                "<xsl:template match=\"a\"><T><U/></T></xsl:template></xsl:stylesheet>");
+  Add("MODE_5",
+      "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">\n"
+      "<xsl:output method=\"xml\" encoding=\"ISO-8859-1\" standalone=\"yes\" indent=\"yes\"/>\n%s\n"
+      "<xsl:template match=\"a\"><T><U/></T></xsl:template></xsl:stylesheet>");
   EXPECT_EQ(Make().ApplyStylesheet("Mode_5", kDoc),
             std::u16string(kHeadLine) + u"<T title_dll_version=\"1\"><U/></T>\r\n");
 }
@@ -122,15 +125,19 @@ TEST_F(ApplyStylesheetTest, NonAsciiSurvivesAsCharacters) {
   // The input declares another encoding: text the module holds is read as
   // characters whatever its declaration says; a byte-order mark is skipped.
   const std::u16string doc =
-      u"\uFEFF<?xml version=\"1.0\" encoding=\"windows-1251\"?><a><Order name=\"\u0431\u043e\u0440\u0449 \u20ac\"/></a>";
-  EXPECT_EQ(Apply("<T n=\"{Order/@name}\"/>", doc),
-            std::u16string(kHeadLine) + u"<T n=\"\u0431\u043e\u0440\u0449 \u20ac\" title_dll_version=\"1\"/>\r\n");
+      u"\uFEFF<?xml version=\"1.0\" encoding=\"windows-1251\"?><a><Order name=\"\u0431\u043e\u0440\u0449 "
+      u"\u20ac\"/></a>";
+  EXPECT_EQ(
+      Apply("<T n=\"{Order/@name}\"/>", doc),
+      std::u16string(kHeadLine) + u"<T n=\"\u0431\u043e\u0440\u0449 \u20ac\" title_dll_version=\"1\"/>\r\n");
 }
 
 TEST_F(ApplyStylesheetTest, Utf8CommentInTheStylesheetIsRead) {
-  Add("MODE_5", std::string(kHead) + "<!-- \xD0\xBF\xD1\x80\xD0\xB8\xD0\xBC\xD0\xB5\xD1\x80 -->\n%s\n"
-                "<xsl:template match=\"a\"><T/></xsl:template></xsl:stylesheet>");
-  EXPECT_EQ(Make().ApplyStylesheet("Mode_5", kDoc), std::u16string(kHeadLine) + u"<T title_dll_version=\"1\"/>\r\n");
+  Add("MODE_5", std::string(kHead) +
+                    "<!-- \xD0\xBF\xD1\x80\xD0\xB8\xD0\xBC\xD0\xB5\xD1\x80 -->\n%s\n"
+                    "<xsl:template match=\"a\"><T/></xsl:template></xsl:stylesheet>");
+  EXPECT_EQ(Make().ApplyStylesheet("Mode_5", kDoc),
+            std::u16string(kHeadLine) + u"<T title_dll_version=\"1\"/>\r\n");
   EXPECT_TRUE(owner_.log.empty());
 }
 
@@ -150,13 +157,14 @@ TEST_F(ApplyStylesheetTest, LookupIgnoresAsciiCase) {
 struct FailureCase {
   const char* name;
   std::string stylesheet;
-  std::u16string expected;      // empty: no result
-  const char* logged;           // nullptr: nothing logged; else a part of the level-0 line
+  std::u16string expected;  // empty: no result
+  const char* logged;       // nullptr: nothing logged; else a part of the level-0 line
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
-class ApplyStylesheetFailures : public ApplyStylesheetTest, public ::testing::WithParamInterface<FailureCase> {};
+class ApplyStylesheetFailures : public ApplyStylesheetTest,
+                                public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(ApplyStylesheetFailures, GiveTheDocumentedResultAndLog) {
   const FailureCase& c = GetParam();
@@ -180,24 +188,28 @@ INSTANTIATE_TEST_SUITE_P(
                     std::u16string(kHeadLine) + u"<T p=\"50%\" title_dll_version=\"1\"/>\r\n", nullptr},
         FailureCase{"WithoutPercentUsedUnchanged", Whole("<Zav s=\"{Order/@sum}\"/>"),
                     std::u16string(kHeadLine) + u"<Zav s=\"12345\" title_dll_version=\"1\"/>\r\n", nullptr},
-        FailureCase{"GateRefusesNoOutput", Mode("<xsl:if test=\"@Situation='6'\"><T/></xsl:if>"), u"", nullptr},
+        FailureCase{"GateRefusesNoOutput", Mode("<xsl:if test=\"@Situation='6'\"><T/></xsl:if>"), u"",
+                    nullptr},
         FailureCase{"BlankOutputOnly", Mode("<xsl:text>  &#10; </xsl:text>"), u"", nullptr},
         FailureCase{"OtherDirective", Mode("<T p=\"%d\"/>"), u"", "%"},
         FailureCase{"SecondPercentS", Mode("<T p=\"%s\"/>"), u"", "%"},
         FailureCase{"PercentAsCharacterReference", Mode("<T p=\"&#37;d\"/>"), u"", "%"},
         FailureCase{"NotWellFormed", Mode("<T>"), u"", "mismatch"},
-        FailureCase{"CompletedNotWellFormed",
-                    std::string(kHead) + "<xsl:template match=\"a\"><T a=\"%s\"/></xsl:template></xsl:stylesheet>",
-                    u"", "Unescaped"},
+        FailureCase{
+            "CompletedNotWellFormed",
+            std::string(kHead) + "<xsl:template match=\"a\"><T a=\"%s\"/></xsl:template></xsl:stylesheet>",
+            u"", "Unescaped"},
         FailureCase{"DoesNotCompile", Mode("<xsl:value-of select=\"((\"/>"), u"", "compile"},
         FailureCase{"TransformationTerminates",
                     Mode("<T/><xsl:message terminate=\"yes\">gate broken</xsl:message>"), u"", "gate broken"},
         FailureCase{"UnknownFunction", Mode("<T v=\"{nosuch(1)}\"/>"), u"", "nosuch"},
         FailureCase{"EndlessRecursionStopsAtTheDepthLimit",
-                    std::string(kHead) + "%s\n<xsl:template match=\"a\"><T><xsl:call-template name=\"r\"/></T>"
-                                         "</xsl:template><xsl:template name=\"r\"><xsl:call-template name=\"r\"/>"
-                                         "</xsl:template></xsl:stylesheet>",
+                    std::string(kHead) +
+                        "%s\n<xsl:template match=\"a\"><T><xsl:call-template name=\"r\"/></T>"
+                        "</xsl:template><xsl:template name=\"r\"><xsl:call-template name=\"r\"/>"
+                        "</xsl:template></xsl:stylesheet>",
                     u"", "recursion"},
+        FailureCase{"CommentOnly", Mode("<xsl:comment>c</xsl:comment>"), u"", "no element"},
         FailureCase{"TextOutsideElement", Mode("<xsl:text>loose</xsl:text>"), u"", "outside"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
@@ -218,6 +230,28 @@ TEST_F(ApplyStylesheetTest, CommonIsReadOnceByTheFirstFoundStylesheet) {
   EXPECT_EQ(commonReads_, 1);
 }
 
+TEST(ApplyStylesheetCommon, MissingIsThrownEmptyIsReadAgain) {
+  FakeOwner owner;
+  const std::string mode = Mode("<T/>");
+  std::vector<platform::ResourceEntry> table{{"MODE_5", mode}};
+  TStylesheetTransformer without(
+      owner, 1, [&](std::string_view name) { return platform::FindResourceIn(table, name); });
+  EXPECT_THROW(without.ApplyStylesheet("Mode_5", kDoc), EXmlError);
+
+  table.push_back({"COMMON", ""});
+  int reads = 0;
+  TStylesheetTransformer empty(owner, 1, [&](std::string_view name) {
+    reads += name == "COMMON";
+    return platform::FindResourceIn(table, name);
+  });
+  EXPECT_EQ(empty.ApplyStylesheet("Mode_5", kDoc),
+            std::u16string(kHeadLine) + u"<T title_dll_version=\"1\"/>\r\n");
+  EXPECT_FALSE(empty.CommonLoaded());
+  empty.ApplyStylesheet("Mode_5", kDoc);
+  EXPECT_EQ(reads, 2);
+  EXPECT_TRUE(owner.log.empty());
+}
+
 TEST_F(ApplyStylesheetTest, InputNotWellFormedIsThrownToTheCaller) {
   Add("MODE_5", Mode("<T/>"));
   TStylesheetTransformer t = Make();
@@ -232,18 +266,20 @@ TEST_F(ApplyStylesheetTest, FilesAreNeverRead) {
   std::ofstream(secret) << "<s>SECRET-CONTENT</s>";
   const std::string url = "file://" + secret.string();
   Add("MODE_5", Mode("<T><xsl:copy-of select=\"document('" + url + "')\"/></T>"));
-  Add("MODE_6", std::string(kHead) + "<xsl:include href=\"" + url + "\"/>%s\n<xsl:template match=\"a\"><T/>"
-                "</xsl:template></xsl:stylesheet>");
+  Add("MODE_6", std::string(kHead) + "<xsl:include href=\"" + url +
+                    "\"/>%s\n<xsl:template match=\"a\"><T/>"
+                    "</xsl:template></xsl:stylesheet>");
   TStylesheetTransformer t = Make();
   EXPECT_EQ(t.ApplyStylesheet("Mode_5", kDoc), u"");
   EXPECT_EQ(t.ApplyStylesheet("Mode_6", kDoc), u"");
   ASSERT_EQ(owner_.log.size(), 2u);
   EXPECT_NE(owner_.log[0].second.find(u"Mode_5: the transformation failed"), std::u16string::npos);
   EXPECT_NE(owner_.log[1].second.find(u"Mode_6: the stylesheet does not compile"), std::u16string::npos);
-  EXPECT_NE(owner_.log[1].second.find(u"external resource refused"), std::u16string::npos) << platform::Utf16ToUtf8(owner_.log[1].second);
+  EXPECT_NE(owner_.log[1].second.find(u"external resource refused"), std::u16string::npos)
+      << platform::Utf16ToUtf8(owner_.log[1].second);
   for (const auto& [level, line] : owner_.log) EXPECT_EQ(line.find(u"SECRET"), std::u16string::npos);
-  EXPECT_THROW(t.ApplyStylesheet("Mode_5", u"<!DOCTYPE a [<!ENTITY x SYSTEM \"" +
-                                               platform::Utf8ToUtf16(url) + u"\">]><a>&x;</a>"),
+  EXPECT_THROW(t.ApplyStylesheet("Mode_5", u"<!DOCTYPE a [<!ENTITY x SYSTEM \"" + platform::Utf8ToUtf16(url) +
+                                               u"\">]><a>&x;</a>"),
                EXmlError);
   std::filesystem::remove(secret);
 }

@@ -1,5 +1,3 @@
-#include "title/xml/XmlDocument.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,8 +5,10 @@
 #include <fstream>
 #include <string>
 
+#include "platform/thread.h"
 #include "standart/stdtypes/Exception.h"
 #include "title/xml/Lines.h"
+#include "title/xml/XmlDocument.h"
 #include "title/xml/XmlEngine.h"
 
 namespace {
@@ -67,7 +67,8 @@ TEST(XmlDocument, BytesAreDecodedAsTheirDeclarationSays) {
 
 TEST(XmlDocument, EachTopLevelNodeOnItsOwnLine) {
   const xml::DocPtr doc = xml::ParseXmlText(u"<!--c--><a x=\"1\"><b>t</b></a><?pi d?>");
-  EXPECT_EQ(xml::SerializeXml(doc.get()), std::string(kDecl) + "<!--c-->\n<a x=\"1\"><b>t</b></a>\n<?pi d?>\n");
+  EXPECT_EQ(xml::SerializeXml(doc.get()),
+            std::string(kDecl) + "<!--c-->\n<a x=\"1\"><b>t</b></a>\n<?pi d?>\n");
   EXPECT_EQ(xml::SerializeXmlNode(xmlDocGetRootElement(doc.get())), "<a x=\"1\"><b>t</b></a>");
 }
 
@@ -83,8 +84,9 @@ TEST(XmlDocument, ErrorIsTheEngineMessageForThisParse) {
 class XmlDocumentSecurity : public ::testing::Test {
  protected:
   void SetUp() override {
-    secretPath_ = std::filesystem::temp_directory_path() /
-                  ("orbvidt_secret_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".txt");
+    secretPath_ =
+        std::filesystem::temp_directory_path() /
+        ("orbvidt_secret_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".txt");
     std::ofstream(secretPath_) << "SECRET-CONTENT";
   }
   void TearDown() override { std::filesystem::remove(secretPath_); }
@@ -121,6 +123,32 @@ TEST_F(XmlDocumentSecurity, ExponentialEntityExpansionFails) {
   }
   doc += u"]><a>&l9;</a>";
   EXPECT_NE(ParseMessage(doc).find("entity"), std::string::npos);
+}
+
+TEST(XmlDocument, ExcessiveNestingFailsCleanly) {
+  std::u16string doc;
+  for (int i = 0; i < 100000; ++i) doc += u"<a>";
+  EXPECT_FALSE(ParseMessage(doc).empty());
+}
+
+// Messages are collected per thread: two threads that parse at once each get
+// the message of their own document.
+TEST(XmlDocument, ConcurrentParsesKeepTheirOwnMessages) {
+  auto run = [](std::u16string doc, std::string expected, std::string unexpected, bool& ok) {
+    ok = true;
+    for (int i = 0; i < 200 && ok; ++i) {
+      const std::string message = ParseMessage(doc);
+      ok = message.find(expected) != std::string::npos && message.find(unexpected) == std::string::npos;
+    }
+  };
+  bool firstOk = false;
+  bool secondOk = false;
+  {
+    platform::Thread first([&] { run(u"<first></wrong>", "first", "second", firstOk); });
+    platform::Thread second([&] { run(u"<second></bad>", "second", "first", secondOk); });
+  }
+  EXPECT_TRUE(firstOk);
+  EXPECT_TRUE(secondOk);
 }
 
 TEST(XmlErrorCollector, JoinsTrimmedLines) {

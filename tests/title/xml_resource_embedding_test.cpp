@@ -19,7 +19,8 @@ constexpr const char* kHead =
     "<xsl:output method=\"xml\" encoding=\"UTF-8\"/>\n";
 
 std::string Mode(const std::string& body) {
-  return std::string(kHead) + "%s\n<xsl:template match=\"a\">" + body + "</xsl:template>\n</xsl:stylesheet>\n";
+  return std::string(kHead) + "%s\n<xsl:template match=\"a\">" + body +
+         "</xsl:template>\n</xsl:stylesheet>\n";
 }
 
 struct ToolCase {
@@ -71,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"COMMON.xsl", kCommon},
                   {"MODE_5.xsl", Mode("<T p=\"50%%\"><xsl:call-template name=\"Shared\"/></T>")},
                   {"ZAV_BK.xsl", std::string(kHead) + "<xsl:template match=\"a\"><Z q=\"&quot;\\\"/>"
-                                                       "</xsl:template></xsl:stylesheet>\n"}},
+                                                      "</xsl:template></xsl:stylesheet>\n"}},
                  true},
         ToolCase{"NoResources", {}, true},
         ToolCase{"NotWellFormed", {{"COMMON.xsl", kCommon}, {"MODE_5.xsl", Mode("<T>")}}, false},
@@ -81,9 +82,11 @@ INSTANTIATE_TEST_SUITE_P(
         ToolCase{"NotWellFormedOnceCompleted",
                  {{"COMMON.xsl", kCommon},
                   {"MODE_5.xsl", std::string(kHead) + "<xsl:template match=\"a\"><T p=\"%s\"/></xsl:template>"
-                                                       "</xsl:stylesheet>"}},
+                                                      "</xsl:stylesheet>"}},
                  false},
-        ToolCase{"NamesDifferingInCaseOnly", {{"MODE_5.xsl", Mode("<T/>")}, {"mode_5.xsl", Mode("<U/>")}}, false}),
+        ToolCase{"NameNotPlain", {{"MODE 5.xsl", Mode("<T/>")}}, false},
+        ToolCase{
+            "NamesDifferingInCaseOnly", {{"MODE_5.xsl", Mode("<T/>")}, {"mode_5.xsl", Mode("<U/>")}}, false}),
     [](const ::testing::TestParamInfo<ToolCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

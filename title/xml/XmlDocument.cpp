@@ -29,7 +29,8 @@ void RefuseExternalEntities(xmlDoc* doc) {
   for (xmlNode* node = doc->intSubset->children; node != nullptr; node = node->next) {
     if (node->type != XML_ENTITY_DECL) continue;
     const auto* entity = reinterpret_cast<const xmlEntity*>(node);
-    if (entity->etype == XML_EXTERNAL_GENERAL_PARSED_ENTITY || entity->etype == XML_EXTERNAL_GENERAL_UNPARSED_ENTITY ||
+    if (entity->etype == XML_EXTERNAL_GENERAL_PARSED_ENTITY ||
+        entity->etype == XML_EXTERNAL_GENERAL_UNPARSED_ENTITY ||
         entity->etype == XML_EXTERNAL_PARAMETER_ENTITY) {
       throw EXmlError(std::string("the document declares the external entity \"") +
                       reinterpret_cast<const char*>(entity->name) + "\"; external entities are never loaded");
@@ -129,7 +130,8 @@ std::string SerializeXmlNode(xmlNode* node) {
   BufferPtr buffer(xmlBufferCreate());
   if (!buffer) throw EXmlError("out of memory serializing XML");
   {
-    std::unique_ptr<xmlSaveCtxt, SaveCtxtDeleter> save(xmlSaveToBuffer(buffer.get(), "UTF-8", XML_SAVE_NO_DECL));
+    std::unique_ptr<xmlSaveCtxt, SaveCtxtDeleter> save(
+        xmlSaveToBuffer(buffer.get(), "UTF-8", XML_SAVE_NO_DECL));
     if (!save || xmlSaveTree(save.get(), node) < 0) throw EXmlError("the XML node could not be serialized");
   }
   return std::string(reinterpret_cast<const char*>(xmlBufferContent(buffer.get())),

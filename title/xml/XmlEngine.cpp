@@ -25,33 +25,50 @@ xmlExternalEntityLoader g_previousLoader = nullptr;
 xmlGenericErrorFunc g_previousXsltError = nullptr;
 void* g_previousXsltErrorContext = nullptr;
 
-std::string FormatLibraryMessage(const char* msg, va_list args) {
+// Empty when the message cannot be formatted or memory runs out.
+std::string FormatLibraryMessage(const char* msg, va_list args) noexcept {
   if (msg == nullptr) return {};
-  va_list copy;
-  va_copy(copy, args);
-  char small[512];
-  const int n = std::vsnprintf(small, sizeof small, msg, copy);
-  va_end(copy);
-  if (n < 0) return {};
-  if (static_cast<size_t>(n) < sizeof small) return std::string(small, static_cast<size_t>(n));
-  std::string out(static_cast<size_t>(n) + 1, '\0');
-  std::vsnprintf(out.data(), out.size(), msg, args);
-  out.resize(static_cast<size_t>(n));
-  return out;
+  try {
+    va_list copy;
+    va_copy(copy, args);
+    char small[512];
+    const int n = std::vsnprintf(small, sizeof small, msg, copy);
+    va_end(copy);
+    if (n < 0) return {};
+    if (static_cast<size_t>(n) < sizeof small) return std::string(small, static_cast<size_t>(n));
+    std::string out(static_cast<size_t>(n) + 1, '\0');
+    std::vsnprintf(out.data(), out.size(), msg, args);
+    out.resize(static_cast<size_t>(n));
+    return out;
+  } catch (...) {
+    return {};
+  }
 }
 
-void CollectStructured(void* collector, xmlErrorPtr error) {
+// The hooks below are called from C code: nothing may leave them, and a
+// message lost for want of memory is the lesser harm.
+void CollectStructured(void* collector, xmlErrorPtr error) noexcept {
   if (collector == nullptr || error == nullptr || error->level < XML_ERR_ERROR) return;
-  std::string text;
-  if (error->line > 0) text = "line " + std::to_string(error->line) + ": ";
-  text += error->message != nullptr ? error->message : "XML error " + std::to_string(error->code);
-  text += '\n';
-  static_cast<ErrorCollector*>(collector)->Append(text);
+  try {
+    std::string text;
+    if (error->line > 0) text = "line " + std::to_string(error->line) + ": ";
+    text += error->message != nullptr ? error->message : "XML error " + std::to_string(error->code);
+    text += '\n';
+    static_cast<ErrorCollector*>(collector)->Append(text);
+  } catch (...) {
+  }
 }
 
-xmlParserInputPtr RefusingLoader(const char* url, const char* id, xmlParserCtxtPtr ctxt) {
+xmlParserInputPtr RefusingLoader(const char* url, const char* id, xmlParserCtxtPtr ctxt) noexcept {
   if (t_collector != nullptr) {
-    t_collector->Append(std::string("external resource refused: ") + (url ? url : id ? id : "(unnamed)") + "\n");
+    try {
+      t_collector->Append(std::string("external resource refused: ") +
+                          (url  ? url
+                           : id ? id
+                                : "(unnamed)") +
+                          "\n");
+    } catch (...) {
+    }
     return nullptr;
   }
   return g_previousLoader != nullptr ? g_previousLoader(url, id, ctxt) : nullptr;
@@ -63,10 +80,13 @@ void RouteXsltError(void*, const char* msg, ...) {
   va_start(args, msg);
   const std::string text = FormatLibraryMessage(msg, args);
   va_end(args);
-  if (t_collector != nullptr) {
-    t_collector->Append(text);
-  } else if (g_previousXsltError != nullptr) {
-    g_previousXsltError(g_previousXsltErrorContext, "%s", text.c_str());
+  try {
+    if (t_collector != nullptr) {
+      t_collector->Append(text);
+    } else if (g_previousXsltError != nullptr) {
+      g_previousXsltError(g_previousXsltErrorContext, "%s", text.c_str());
+    }
+  } catch (...) {
   }
 }
 
@@ -134,7 +154,10 @@ void CollectGenericError(void* collector, const char* msg, ...) {
   va_start(args, msg);
   const std::string text = FormatLibraryMessage(msg, args);
   va_end(args);
-  static_cast<ErrorCollector*>(collector)->Append(text);
+  try {
+    static_cast<ErrorCollector*>(collector)->Append(text);
+  } catch (...) {
+  }
 }
 
 }  // namespace xml
