@@ -94,7 +94,7 @@ class PosixFileSystem : public FileSystem {
     std::error_code ec;
     std::filesystem::create_directories(path, ec);
     const int err = ec.value();
-    if (std::filesystem::is_directory(path)) return true;
+    if (std::filesystem::is_directory(path, ec)) return true;
     errno = err ? err : ENOTDIR;
     return false;
   }
