@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/codepage.h"
 #include "standart/errors/ErrorLibrary.h"
 #include "standart/errors/errors.h"
 #include "standart/faults32/faults32_control.h"
@@ -221,6 +222,8 @@ TEST_F(ReportErrorTest, RaisesWithTheLibrarysText) {
       ADD_FAILURE() << "not raised";
     } catch (ProcessErrorException& e) {
       EXPECT_EQ(e.GetErrorCode(), 101);
+      // The whole message, not up to a NUL.
+      EXPECT_EQ(platform::Utf8ToUtf16(e.Message()), c.expected);
       EXPECT_EQ(std::u16string(e.GetErrorMessage()), c.expected);
     }
     EXPECT_EQ(libRecord[256], 0x5A);
