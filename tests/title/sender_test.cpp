@@ -158,7 +158,7 @@ TEST_P(SenderModes, BadPreviousDocumentIsReportedAndTheChainRecovers) {
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_EQ(reports[0].code, 101);
   const std::string log = ReadText(logPath_);
-  EXPECT_NE(log.find("Error 101: "), std::string::npos);
+  EXPECT_NE(log.find("Error 101: The document goes on without its previous document"), std::string::npos);
   EXPECT_NE(log.find("guid=\"g3\">\r\n<PrevXML>\n<a Situation=\"18\" guid=\"g2\">"), std::string::npos)
       << log;
 }
