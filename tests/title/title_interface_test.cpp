@@ -18,5 +18,17 @@ TEST_F(TitleService, DescribesItselfAsTheVideoTitleInterfaceVersion1) {
   EXPECT_EQ(intf_.GetInterfaceInfo(host_, -1), "1");
 }
 
+// The XML engine's process-wide hooks point into the module: once they are in
+// place, unloading must leave the module mapped.
+TEST_F(TitleService, StaysLoadedOnceItsXmlEngineIsSetUp) {
+  Start(/*testMode=*/true);
+  Deliver(Delivery(OrderDocument(u"1", u"g1")));
+  Stop();
+  const std::string path = module_->Path();
+  module_->DoneDll();
+  module_.reset();
+  EXPECT_TRUE(host::IsModuleLoaded(path));
+}
+
 }  // namespace
 }  // namespace title_test
