@@ -158,7 +158,7 @@ TEST_P(SenderModes, BadPreviousDocumentIsReportedAndTheChainRecovers) {
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_EQ(reports[0].code, 101);
   const std::string log = ReadText(logPath_);
-  EXPECT_NE(log.find("Error 101: "), std::string::npos);
+  EXPECT_NE(log.find("Error 101: The document goes on without its previous document"), std::string::npos);
   EXPECT_NE(log.find("guid=\"g3\">\r\n<PrevXML>\n<a Situation=\"18\" guid=\"g2\">"), std::string::npos)
       << log;
 }
@@ -178,6 +178,26 @@ TEST_P(SenderModes, FailedDocumentIsReportedOnceAndNotRetried) {
                 {101, "The document has fewer than two lines; the previous document cannot be attached"}}));
   EXPECT_NE(ReadText(logPath_).find("guid=\"g3\">\r\n<PrevXML>\n<a Situation=\"18\" guid=\"g1\">"),
             std::string::npos);
+}
+
+// An error library that asks for the error to be raised must not stop the
+// service: the report ends in the log and the next document goes on.
+TEST_P(SenderModes, ErrorLibraryAskingToRaiseDoesNotStopTheService) {
+  faults32_set_raise(1);
+  Start(TestMode(), /*logLevel=*/0);
+  Deliver(Delivery(OrderDocument(u"18", u"g1")));
+  Deliver(u"<TQ3CMD CMD=\"XmlTransport\"><CUST_DISP>");
+  Deliver(Delivery(u"<a Situation=\"18\" guid=\"g2\"/>"));
+  Deliver(Delivery(OrderDocument(u"18", u"g3")));
+  EXPECT_EQ(GuidsOf(Commands(2)), (std::vector<std::string>{"g1", "g3"}));
+  Stop();
+  const std::vector<ErrorReport> reports = ErrorReports();
+  ASSERT_EQ(reports.size(), 2u);
+  EXPECT_EQ(reports[0].code, 2433);
+  EXPECT_EQ(reports[1].code, 101);
+  const std::string log = ReadText(logPath_);
+  EXPECT_NE(log.find("Error report 2433 ended with: ORBERR(2433)"), std::string::npos) << log;
+  EXPECT_NE(log.find("Error report 101 ended with: ORBERR(101)"), std::string::npos) << log;
 }
 
 // The host releases its last reference from inside its query handler: on the
