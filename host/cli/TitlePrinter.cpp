@@ -81,14 +81,16 @@ std::string RecordSummary(const std::string& record) {
   Doc doc = Parse(record);
   xmlNode* root = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
   if (!root) return "(unreadable record, " + std::to_string(record.size()) + " bytes)";
-  std::string out = "<" + std::string(reinterpret_cast<const char*>(root->name));
+  std::string out = "<";
+  out.append(reinterpret_cast<const char*>(root->name));
   for (xmlAttr* a = root->properties; a; a = a->next) {
     xmlChar* v = xmlNodeListGetString(doc.get(), a->children, 1);
-    out += " " + std::string(reinterpret_cast<const char*>(a->name)) + "=\"" +
-           (v ? reinterpret_cast<const char*>(v) : "") + "\"";
+    out.append(" ").append(reinterpret_cast<const char*>(a->name)).append("=\"");
+    out.append(v ? reinterpret_cast<const char*>(v) : "").append("\"");
     xmlFree(v);
   }
-  return out + "> ... (" + std::to_string(record.size()) + " bytes)";
+  out.append("> ... (").append(std::to_string(record.size())).append(" bytes)");
+  return out;
 }
 
 }  // namespace tq3host
