@@ -86,6 +86,16 @@ size_t FloorSteps::Serialize(void* result, void* stylesheet) {
   return static_cast<size_t>(length);
 }
 
+std::string FloorSteps::SerializeDocument(void* document) {
+  xmlChar* bytes = nullptr;
+  int length = 0;
+  xmlDocDumpMemoryEnc(static_cast<xmlDoc*>(document), &bytes, &length, "UTF-8");
+  if (bytes == nullptr) throw std::runtime_error("the document does not serialize");
+  std::string text(reinterpret_cast<const char*>(bytes), static_cast<size_t>(length));
+  xmlFree(bytes);
+  return text;
+}
+
 void FloorSteps::FreeDocument(void* document) { xmlFreeDoc(static_cast<xmlDoc*>(document)); }
 
 void FloorSteps::FreeStylesheet(void* stylesheet) { xsltFreeStylesheet(static_cast<xsltStylesheet*>(stylesheet)); }
@@ -93,9 +103,12 @@ void FloorSteps::FreeStylesheet(void* stylesheet) { xsltFreeStylesheet(static_ca
 Floor::Floor() {
   const std::optional<std::string_view> common = platform::FindResource("COMMON");
   if (!common) throw std::runtime_error("the module has no COMMON");
+  common_ = *common;
   for (const platform::ResourceEntry& entry : platform::EmbeddedResources()) {
     const std::string name = Upper(entry.name);
-    if (name != "COMMON") completed_[name] = Complete(entry.bytes, *common);
+    if (name == "COMMON") continue;
+    completed_[name] = Complete(entry.bytes, common_);
+    resources_[name] = entry.bytes;
   }
 }
 
@@ -112,6 +125,28 @@ size_t Floor::Process(const std::string& attachedOrder, int32_t situation) const
     std::unique_ptr<void, StyleFree> compiled(FloorSteps::ParseAndCompile(*style));
     std::unique_ptr<void, DocFree> result(FloorSteps::Transform(compiled.get(), input.get()));
     bytes += FloorSteps::Serialize(result.get(), compiled.get());
+  }
+  return bytes;
+}
+
+size_t Floor::ProcessWithRoundTrips(const std::string& attachedOrder, int32_t situation) const {
+  size_t bytes = 0;
+  for (const std::string& name : {"MODE_" + std::to_string(situation), std::string("ZAV_BK")}) {
+    auto resource = resources_.find(name);
+    if (resource == resources_.end()) continue;
+    std::unique_ptr<void, DocFree> input(FloorSteps::ParseDocument(attachedOrder));
+    std::unique_ptr<void, DocFree> stored(FloorSteps::ParseDocument(std::string(resource->second)));
+    const std::string completed = Complete(FloorSteps::SerializeDocument(stored.get()), common_);
+    std::unique_ptr<void, StyleFree> compiled(FloorSteps::ParseAndCompile(completed));
+    std::unique_ptr<void, DocFree> result(FloorSteps::Transform(compiled.get(), input.get()));
+    // A gate that refuses the document leaves nothing to hand on.
+    if (xmlDocGetRootElement(static_cast<xmlDoc*>(result.get())) == nullptr) continue;
+    std::unique_ptr<void, DocFree> again(FloorSteps::ParseDocument(FloorSteps::SerializeDocument(result.get())));
+    xmlNode* root = xmlDocGetRootElement(static_cast<xmlDoc*>(again.get()));
+    if (root == nullptr || xmlNewProp(root, BAD_CAST "title_dll_version", BAD_CAST "1") == nullptr) {
+      throw std::runtime_error("the result cannot be stamped");
+    }
+    bytes += FloorSteps::SerializeDocument(again.get()).size();
   }
   return bytes;
 }

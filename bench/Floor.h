@@ -21,12 +21,22 @@ class Floor {
   // serialized results. Throws std::runtime_error when a step fails.
   size_t Process(const std::string& attachedOrder, int32_t situation) const;
 
+  // The same, with the round trips the module's design adds to every
+  // transformation: the document parsed anew for each of the two; the
+  // stylesheet resource parsed and serialized before it is completed (and
+  // completed then, since the serialized text differs from the stored one);
+  // the result serialized, parsed again, stamped with title_dll_version and
+  // serialized again. Everything in UTF-8, as libxml2 holds it.
+  size_t ProcessWithRoundTrips(const std::string& attachedOrder, int32_t situation) const;
+
   // The completed stylesheet "MODE_<situation>" or "ZAV_BK"; null when the
   // module has no such stylesheet.
   const std::string* Completed(const std::string& name) const;
 
  private:
   std::map<std::string, std::string> completed_;
+  std::map<std::string, std::string_view> resources_;
+  std::string_view common_;
 };
 
 // The single steps of the floor, for measuring each on its own. Each throws
@@ -36,6 +46,8 @@ struct FloorSteps {
   static void* ParseAndCompile(const std::string& completedStylesheet);  // an xsltStylesheet*
   static void* Transform(void* stylesheet, void* document);  // an xmlDoc*
   static size_t Serialize(void* result, void* stylesheet);
+  // A document as libxml2 writes it, declaration included.
+  static std::string SerializeDocument(void* document);
   static void FreeDocument(void* document);
   static void FreeStylesheet(void* stylesheet);
 };

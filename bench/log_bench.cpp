@@ -3,9 +3,12 @@
 // spdlog's asynchronous logger over a rotating file sink with the same
 // rotation settings (10 MiB, two kept files). Throughput counts until the
 // logger is destroyed, that is until every line is on disk.
+//
+//   log_bench [--lines N]   (N lines per run, split over the threads; 400000)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -26,7 +29,7 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr int kLinesPerRun = 400000;
+constexpr int kDefaultLinesPerRun = 400000;
 constexpr size_t kLineBytes = 200;  // with the line end
 
 struct Result {
@@ -43,9 +46,9 @@ struct Subject {
   std::function<void()> close;
 };
 
-Result Run(const Subject& s, const std::string& path, int threads) {
+Result Run(const Subject& s, const std::string& path, int threads, int lines) {
   auto log = s.open(path);
-  const int perThread = kLinesPerRun / threads;
+  const int perThread = std::max(1, lines / threads);
   std::vector<std::vector<float>> latencies(static_cast<size_t>(threads));
   const auto start = Clock::now();
   std::vector<std::thread> pool;
@@ -77,7 +80,14 @@ std::string Line(int thread, int line) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  int lines = kDefaultLinesPerRun;
+  if (argc == 3 && std::string(argv[1]) == "--lines" && std::atoi(argv[2]) > 0) {
+    lines = std::atoi(argv[2]);
+  } else if (argc != 1) {
+    std::fprintf(stderr, "usage: log_bench [--lines N]\n");
+    return 2;
+  }
   std::random_device random;
   const auto dir = std::filesystem::temp_directory_path() / ("orbvidt-bench-" + std::to_string(random()));
   std::filesystem::create_directories(dir);
@@ -117,7 +127,7 @@ int main() {
     for (int threads : {1, 4, 16}) {
       const std::string path = (dir / ("run" + std::to_string(run++)) / "titles.log").string();
       std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-      const Result r = Run(s, path, threads);
+      const Result r = Run(s, path, threads, lines);
       std::printf("%-24s %8d %14.0f %12.2f %12.2f\n", s.name, threads, r.linesPerSecond, r.medianUs, r.p99Us);
     }
   std::filesystem::remove_all(dir);

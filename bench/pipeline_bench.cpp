@@ -3,7 +3,7 @@
 // same two transformations of the same documents in the same process; and,
 // with --memory, the process's memory over a long run of documents.
 //
-//   pipeline_bench [--docs N] [--repeat R] [--module PATH] [--shift DIR]
+//   pipeline_bench [--docs N] [--repeat R] [--only ROW] [--module PATH] [--shift DIR]
 //   pipeline_bench --memory [--docs N] [--log-level L] [--test-mode]
 #include <algorithm>
 #include <chrono>
@@ -47,12 +47,15 @@ struct Options {
   bool memory = false;
   int32_t logLevel = 256;
   bool testMode = false;
+  std::string only;  // one row of the table alone (for a profiler): floor, roundtrips, test0, sender0, test256,
+                     // sender256
 };
 
 [[noreturn]] void Usage(const std::string& problem) {
   std::fprintf(stderr, "%s\n", problem.c_str());
   std::fprintf(stderr,
-               "usage: pipeline_bench [--docs N] [--repeat R] [--module PATH] [--shift DIR]\n"
+               "usage: pipeline_bench [--docs N] [--repeat R] [--only floor|roundtrips|test0|sender0|test256|sender256]\n"
+               "                      [--module PATH] [--shift DIR]\n"
                "       pipeline_bench --memory [--docs N] [--log-level L] [--test-mode] [--module PATH] "
                "[--shift DIR]\n");
   std::exit(2);
@@ -74,6 +77,7 @@ Options Parse(int argc, char** argv) {
       else if (arg == "--memory") o.memory = true;
       else if (arg == "--log-level") o.logLevel = std::stoi(value());
       else if (arg == "--test-mode") o.testMode = true;
+      else if (arg == "--only") o.only = value();
       else Usage("unknown option " + arg);
     } catch (const std::logic_error&) {
       Usage("bad value for " + arg);
@@ -99,6 +103,7 @@ struct ScratchDir {
 
 struct Mode {
   const char* name;
+  const char* key;  // for --only
   bool testMode;
   int32_t logLevel;
 };
@@ -127,17 +132,20 @@ double TimePipeline(const Options& o, const Mode& mode, const std::vector<bench:
 }
 
 // Seconds for the same documents, each with its predecessor attached, done
-// directly with libxslt.
+// directly with libxslt; with roundTrips, also with the round trips that
+// the module's design adds.
 double TimeFloor(const Options& o, const bench::Floor& floor, const std::vector<std::string>& attached,
-                 const std::vector<bench::ShiftDocument>& shift) {
+                 const std::vector<bench::ShiftDocument>& shift, bool roundTrips) {
+  auto process = [&](size_t index) {
+    const std::string& text = attached[index % attached.size()];
+    const int32_t situation = shift[index % shift.size()].situation;
+    return roundTrips ? floor.ProcessWithRoundTrips(text, situation) : floor.Process(text, situation);
+  };
   const size_t warm = shift.size();
   size_t bytes = 0;
-  for (size_t i = 0; i < warm; ++i) bytes += floor.Process(attached[i], shift[i].situation);
+  for (size_t i = 0; i < warm; ++i) bytes += process(i);
   const auto start = Clock::now();
-  for (size_t i = 0; i < o.docs; ++i) {
-    const size_t index = warm + i;
-    bytes += floor.Process(attached[index % attached.size()], shift[index % shift.size()].situation);
-  }
+  for (size_t i = 0; i < o.docs; ++i) bytes += process(warm + i);
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   if (bytes == 0) throw std::runtime_error("the floor produced nothing");
   return seconds;
@@ -156,33 +164,52 @@ int Throughput(const Options& o) {
   std::vector<std::string> attached;
   for (size_t i = 0; i < shift.size(); ++i) attached.push_back(bench::AttachedOrder(shift, shift.size() + i));
   const bench::Floor floor;
-  const std::vector<Mode> modes = {{"test mode", true, 0},
-                                   {"sender thread", false, 0},
-                                   {"test mode", true, 256},
-                                   {"sender thread", false, 256}};
+  const std::vector<Mode> modes = {{"test mode", "test0", true, 0},
+                                   {"sender thread", "sender0", false, 0},
+                                   {"test mode", "test256", true, 256},
+                                   {"sender thread", "sender256", false, 256}};
+  if (!o.only.empty() && o.only != "floor" && o.only != "roundtrips" &&
+      std::none_of(modes.begin(), modes.end(), [&](const Mode& m) { return o.only == m.key; })) {
+    Usage("unknown row " + o.only);
+  }
+  auto wanted = [&](const char* key) { return o.only.empty() || o.only == key; };
 
   ScratchDir scratch;
   std::vector<double> floorRuns;
+  std::vector<double> roundTripRuns;
   std::vector<std::vector<double>> modeRuns(modes.size());
   for (int r = 0; r < o.repeat; ++r) {
-    floorRuns.push_back(TimeFloor(o, floor, attached, shift));
+    if (wanted("floor")) floorRuns.push_back(TimeFloor(o, floor, attached, shift, false));
+    if (wanted("roundtrips")) roundTripRuns.push_back(TimeFloor(o, floor, attached, shift, true));
     for (size_t m = 0; m < modes.size(); ++m) {
+      if (!wanted(modes[m].key)) continue;
       const fs::path log = scratch.path / ("run" + std::to_string(r) + "_" + std::to_string(m)) / "orbvidt.log";
       modeRuns[m].push_back(TimePipeline(o, modes[m], shift, log));
     }
   }
 
-  const double floorSeconds = Median(floorRuns);
+  const double floorSeconds = floorRuns.empty() ? 0 : Median(floorRuns);
   std::printf("%zu documents per run (a shift of %zu deliveries, cycled), median of %d runs\n", o.docs, shift.size(),
               o.repeat);
   std::printf("%-28s %9s %12s %10s %15s\n", "pipeline", "log level", "documents/s", "us/doc", "pipeline/floor");
-  std::printf("%-28s %9s %12.0f %10.1f %15s\n", "floor (libxslt directly)", "-",
-              static_cast<double>(o.docs) / floorSeconds, floorSeconds * 1e6 / static_cast<double>(o.docs), "1.00");
+  if (!floorRuns.empty()) {
+    std::printf("%-28s %9s %12.0f %10.1f %15s\n", "floor (libxslt directly)", "-",
+                static_cast<double>(o.docs) / floorSeconds, floorSeconds * 1e6 / static_cast<double>(o.docs), "1.00");
+  }
+  if (!roundTripRuns.empty()) {
+    const double seconds = Median(roundTripRuns);
+    char ratio[32] = "-";
+    if (!floorRuns.empty()) std::snprintf(ratio, sizeof ratio, "%.2f", seconds / floorSeconds);
+    std::printf("%-28s %9s %12.0f %10.1f %15s\n", "floor + round trips", "-", static_cast<double>(o.docs) / seconds,
+                seconds * 1e6 / static_cast<double>(o.docs), ratio);
+  }
   for (size_t m = 0; m < modes.size(); ++m) {
+    if (modeRuns[m].empty()) continue;
     const double seconds = Median(modeRuns[m]);
-    std::printf("%-28s %9d %12.0f %10.1f %15.2f\n", modes[m].name, modes[m].logLevel,
-                static_cast<double>(o.docs) / seconds, seconds * 1e6 / static_cast<double>(o.docs),
-                seconds / floorSeconds);
+    char ratio[32] = "-";
+    if (!floorRuns.empty()) std::snprintf(ratio, sizeof ratio, "%.2f", seconds / floorSeconds);
+    std::printf("%-28s %9d %12.0f %10.1f %15s\n", modes[m].name, modes[m].logLevel,
+                static_cast<double>(o.docs) / seconds, seconds * 1e6 / static_cast<double>(o.docs), ratio);
   }
   return 0;
 }
@@ -244,6 +271,7 @@ int Memory(const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);  // progress shows when the output is a file
   const Options o = Parse(argc, argv);
   try {
     return o.memory ? Memory(o) : Throughput(o);
