@@ -233,9 +233,13 @@ int Memory(const Options& o) {
     const uint64_t warm = std::min<uint64_t>(5000, o.docs / 10);
     const uint64_t total = warm + o.docs;
     const uint64_t every = std::max<uint64_t>(1, o.docs / 10);
-    std::printf("%s at log level %d: %llu documents after %llu to warm up\n",
+    // The allocator's per-thread caches hold freed blocks that it still
+    // counts as handed out, some 100 KB that come and go; with them off
+    // (GLIBC_TUNABLES=glibc.malloc.tcache_count=0) the heap figure is exact.
+    const char* tunables = std::getenv("GLIBC_TUNABLES");
+    std::printf("%s at log level %d: %llu documents after %llu to warm up; allocator tunables: %s\n",
                 o.testMode ? "test mode" : "sender thread", o.logLevel, static_cast<unsigned long long>(o.docs),
-                static_cast<unsigned long long>(warm));
+                static_cast<unsigned long long>(warm), tunables ? tunables : "none");
     std::printf("%12s %12s %12s %14s %14s\n", "documents", "RSS KiB", "peak KiB", "heap bytes", "heap growth");
     for (uint64_t i = 0; i < total; ++i) {
       if (i >= kInFlight && !services.WaitForCommands(i - kInFlight, kWaitLimit)) {
