@@ -38,11 +38,18 @@ struct Result {
   double p99Us;
 };
 
-// A logger under test: made once per run, called from every thread, and
-// destroyed (flushing everything) before the clock stops.
+std::string Line(int thread, int line) {
+  std::string text = "17.05.2024 12:00:00:000 thread " + std::to_string(thread) + " line " + std::to_string(line) + " ";
+  text.resize(kLineBytes - 2, 'x');
+  return text;
+}
+
+// A logger under test: made once per run, called from every thread with a
+// UTF-16 message as the title service holds it, and destroyed (flushing
+// everything) before the clock stops.
 struct Subject {
   const char* name;
-  std::function<std::function<void(int thread, int line)>(const std::string& path)> open;
+  std::function<std::function<void(const std::u16string& message)>(const std::string& path)> open;
   std::function<void()> close;
 };
 
@@ -57,8 +64,10 @@ Result Run(const Subject& s, const std::string& path, int threads, int lines) {
       auto& mine = latencies[static_cast<size_t>(t)];
       mine.reserve(static_cast<size_t>(perThread));
       for (int i = 0; i < perThread; ++i) {
+        // Made before the clock starts: the caller's own text is not the log's cost.
+        const std::u16string message = platform::Utf8ToUtf16(Line(t, i));
         const auto before = Clock::now();
-        log(t, i);
+        log(message);
         mine.push_back(std::chrono::duration<float, std::micro>(Clock::now() - before).count());
       }
     });
@@ -72,11 +81,6 @@ Result Run(const Subject& s, const std::string& path, int threads, int lines) {
   return {static_cast<double>(all.size()) / seconds, all[all.size() / 2], all[all.size() * 99 / 100]};
 }
 
-std::string Line(int thread, int line) {
-  std::string text = "17.05.2024 12:00:00:000 thread " + std::to_string(thread) + " line " + std::to_string(line) + " ";
-  text.resize(kLineBytes - 2, 'x');
-  return text;
-}
 
 }  // namespace
 
@@ -95,25 +99,22 @@ int main(int argc, char** argv) {
   std::unique_ptr<TLogThread> facade;
   std::vector<Subject> subjects;
   subjects.push_back({"orbvidt TLogThread",
-                      [&](const std::string& path) -> std::function<void(int, int)> {
+                      [&](const std::string& path) -> std::function<void(const std::u16string&)> {
                         facade = std::make_unique<TLogThread>(0, platform::Utf8ToUtf16(path), false);
-                        return [&](int t, int i) { facade->Log(0, platform::Utf8ToUtf16(Line(t, i))); };
+                        return [&](const std::u16string& message) { facade->Log(0, message); };
                       },
                       [&] { facade.reset(); }});
 #ifdef ORBVIDT_BENCH_SPDLOG
   std::shared_ptr<spdlog::logger> spd;
   subjects.push_back({"spdlog async rotating",
-                      [&](const std::string& path) -> std::function<void(int, int)> {
+                      [&](const std::string& path) -> std::function<void(const std::u16string&)> {
                         spdlog::init_thread_pool(8192, 1);
                         auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(path, 10485760, 2);
                         spd = std::make_shared<spdlog::async_logger>("bench", sink, spdlog::thread_pool(),
                                                                      spdlog::async_overflow_policy::block);
                         spd->set_pattern("%v");
-                        return [&](int t, int i) {
-                          // The same text as the module's caller: a UTF-16 message turned into UTF-8.
-                          const std::string line = platform::Utf16ToUtf8(platform::Utf8ToUtf16(Line(t, i)));
-                          spd->info(line);
-                        };
+                        // The same work as the module's log: the UTF-16 message turned into UTF-8.
+                        return [&](const std::u16string& message) { spd->info(platform::Utf16ToUtf8(message)); };
                       },
                       [&] {
                         spd.reset();

@@ -158,9 +158,9 @@ double Median(std::vector<double> values) {
 
 int Throughput(const Options& o) {
   const std::vector<bench::ShiftDocument> shift = bench::ReadShift(o.shift);
-  // The stream cycles through the shift, so after the first document every
-  // position has the same predecessor: one full cycle of attached texts,
-  // starting at the second, covers every document the timed runs see.
+  // The stream cycles through the shift, so after the first pass document i
+  // always follows document i - 1 (cyclically): attached[i] is what the
+  // stylesheets read for it in every timed document.
   std::vector<std::string> attached;
   for (size_t i = 0; i < shift.size(); ++i) attached.push_back(bench::AttachedOrder(shift, shift.size() + i));
   const bench::Floor floor;
