@@ -60,18 +60,20 @@ struct CountingSlots {
   static void ORB_REGISTER SetHostStringLength(void* self, char** str, int32_t length) {
     CountingHost& host = Owner(self);
     std::lock_guard<std::mutex> lock(host.mutex_);
-    auto bytes = std::make_unique<char[]>(static_cast<size_t>(std::max(length, 1)));
+    if (str == nullptr) return;
+    const int32_t size = std::max(length, 0);
+    auto bytes = std::make_unique<char[]>(static_cast<size_t>(std::max(size, 1)));
     if (*str != nullptr) {
       auto it = host.strings_.find(*str);
       if (it != host.strings_.end()) {
-        std::memcpy(bytes.get(), it->second.bytes.get(), static_cast<size_t>(std::min(it->second.length, length)));
+        std::memcpy(bytes.get(), it->second.bytes.get(), static_cast<size_t>(std::min(it->second.length, size)));
         host.strings_.erase(it);
       }
       *str = nullptr;
     }
-    if (length <= 0) return;
+    if (size == 0) return;
     *str = bytes.get();
-    host.strings_[*str] = {std::move(bytes), length};
+    host.strings_[*str] = {std::move(bytes), size};
   }
   static int32_t ORB_REGISTER HostStringLength(void* self, const char* str) {
     CountingHost& host = Owner(self);
