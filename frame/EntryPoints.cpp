@@ -44,16 +44,16 @@ void DoneDll() noexcept {
 int32_t GetServerInterface(int32_t* Version, IUnknown* Host, int32_t Number, void** Intf) noexcept {
   if (Version == nullptr || Host == nullptr || Intf == nullptr) return kBadInterfaceParameters;
   try {
-    const ComPtr<IUnknown> hold(Host);
+    const HostPtr<IUnknown> hold(Host);
     const tInterfaceClass* registered = RegisteredInterfaceClass();
     if (registered == nullptr) return kInterfaceNotLoaded;
-    const int32_t checked = VersionCheck(Host, *Version, *registered, registered->MinServerVersion(),
-                                         kMinDatabaseVersion);
+    const int32_t checked =
+        VersionCheck(Host, *Version, *registered, registered->MinServerVersion(), kMinDatabaseVersion);
     if (checked != kResultOk) return checked;
 
     bool created = false;
-    ComPtr<tInterfaceCommon> object =
-        RegistryFindOrCreate(Number, [&] { return registered->Create(Number); }, created);
+    ComPtr<tInterfaceCommon> object = RegistryFindOrCreate(
+        Number, [&] { return registered->Create(Number); }, created);
     if (created) {
       int32_t initialized = kInitializationError;
       try {
@@ -79,7 +79,7 @@ int32_t GetClientInterface(int32_t* Version, IUnknown* Host, int32_t Number, voi
   (void)Number;
   if (Version == nullptr || Host == nullptr || Intf == nullptr) return kBadInterfaceParameters;
   try {
-    const ComPtr<IUnknown> hold(Host);
+    const HostPtr<IUnknown> hold(Host);
     const tInterfaceClass* registered = RegisteredInterfaceClass();
     if (registered == nullptr) return kInterfaceNotLoaded;
     const int32_t checked = VersionCheck(Host, *Version, *registered, registered->MinServerVersion(), 0);

@@ -25,6 +25,10 @@ ORB_EXPORT int32_t ORB_STDCALL GetTQ3ClientInterface(int32_t* Version, IUnknown*
 }
 
 // The first argument is not used.
-ORB_EXPORT void ORB_STDCALL TQ3InterfaceServerEvents(intptr_t, uint32_t* Events) { frame::ServerEvents(Events); }
+ORB_EXPORT void ORB_STDCALL TQ3InterfaceServerEvents(intptr_t, uint32_t* Events) {
+  frame::ServerEvents(Events);
+}
 
-ORB_EXPORT void ORB_STDCALL TQ3InterfaceClientEvents(intptr_t, uint32_t* Events) { frame::ClientEvents(Events); }
+ORB_EXPORT void ORB_STDCALL TQ3InterfaceClientEvents(intptr_t, uint32_t* Events) {
+  frame::ClientEvents(Events);
+}

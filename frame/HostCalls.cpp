@@ -15,25 +15,27 @@ constexpr int32_t kParameterCapacity = 256;
 }  // namespace
 
 int32_t tInterfaceCommon::GetIntSysParameter(int32_t CashID, const std::string& ParamName, int32_t DefValue) {
-  const ComPtr<IUnknown> host = frame::CurrentHostServices();
+  const HostPtr<IUnknown> host = frame::CurrentHostServices();
   if (!host) return DefValue;
   int32_t value = 0;
-  const Bool has = Call<GetIntSysParameterFn>(host.get(), kGetIntSysParameter, 0, CashID, ParamName.c_str(), &value);
+  const Bool has =
+      Call<GetIntSysParameterFn>(host.get(), kGetIntSysParameter, 0, CashID, ParamName.c_str(), &value);
   return has ? value : DefValue;
 }
 
 std::string tInterfaceCommon::GetStrSysParameter(int32_t CashID, const std::string& ParamName,
                                                  const std::string& DefValue) {
-  const ComPtr<IUnknown> host = frame::CurrentHostServices();
+  const HostPtr<IUnknown> host = frame::CurrentHostServices();
   if (!host) return DefValue;
   auto value = frame::ReadHostText(kParameterCapacity, [&](char* buffer, int32_t* size) {
-    return Call<GetStrSysParameterFn>(host.get(), kGetStrSysParameter, 0, CashID, ParamName.c_str(), buffer, size) != 0;
+    return Call<GetStrSysParameterFn>(host.get(), kGetStrSysParameter, 0, CashID, ParamName.c_str(), buffer,
+                                      size) != 0;
   });
   return value ? *value : DefValue;
 }
 
 int32_t tInterfaceCommon::GetIntSetting(int32_t Index, int32_t DefValue) {
-  const ComPtr<IUnknown> host = frame::CurrentHostServices();
+  const HostPtr<IUnknown> host = frame::CurrentHostServices();
   if (!host) return DefValue;
   int32_t value = 0;
   const Bool has = Call<GetIntSettingFn>(host.get(), kGetIntSetting, CommonInterface(), Index, &value);
@@ -41,7 +43,7 @@ int32_t tInterfaceCommon::GetIntSetting(int32_t Index, int32_t DefValue) {
 }
 
 std::string tInterfaceCommon::GetStrSetting(int32_t Index, const std::string& DefValue) {
-  const ComPtr<IUnknown> host = frame::CurrentHostServices();
+  const HostPtr<IUnknown> host = frame::CurrentHostServices();
   if (!host) return DefValue;
   auto value = frame::ReadHostText(kParameterCapacity, [&](char* buffer, int32_t* size) {
     return Call<GetStrSettingFn>(host.get(), kGetStrSetting, CommonInterface(), Index, buffer, size) != 0;
@@ -56,19 +58,20 @@ void tInterfaceCommon::SetHostString(char** str, const std::u16string& s) {
 
 void tInterfaceCommon::SetHostStringFromBytes(char** str, const std::string& s) {
   if (str == nullptr || s.empty()) return;
-  const ComPtr<IUnknown> host = frame::CurrentHostServices();
+  const HostPtr<IUnknown> host = frame::CurrentHostServices();
   if (!host) return;
   const auto count = static_cast<int32_t>(s.size());
   Call<SetHostStringLengthFn>(host.get(), kSetHostStringLength, str, count);
   if (*str == nullptr) return;
   // Never write past what the host says it allocated.
-  const int32_t allocated = Call<HostStringLengthFn>(host.get(), kHostStringLength, static_cast<const char*>(*str));
+  const int32_t allocated =
+      Call<HostStringLengthFn>(host.get(), kHostStringLength, static_cast<const char*>(*str));
   std::memcpy(*str, s.data(), static_cast<size_t>(std::clamp(allocated, 0, count)));
 }
 
 std::u16string tInterfaceCommon::GetHostString(const char* str) {
   if (str == nullptr) return {};
-  const ComPtr<IUnknown> host = frame::CurrentHostServices();
+  const HostPtr<IUnknown> host = frame::CurrentHostServices();
   if (!host) return {};
   const int32_t length = Call<HostStringLengthFn>(host.get(), kHostStringLength, str);
   if (length <= 0) return {};

@@ -19,17 +19,8 @@ constexpr int32_t kRestaurantTable = 137;
 
 // A counted interface taken out of an out parameter that already holds one.
 template <class T>
-ComPtr<T> AdoptAs(IUnknown* p) {
-  return ComPtr<T>::Adopt(static_cast<T*>(p));
-}
-
-// The interface iid of a counted object, or empty.
-template <class T>
-ComPtr<T> QueryAs(IUnknown* from, const TGUID& iid) {
-  if (from == nullptr) return {};
-  void* out = nullptr;
-  if (from->QueryInterface(iid, &out) != kS_OK || out == nullptr) return {};
-  return AdoptAs<T>(static_cast<IUnknown*>(out));
+HostPtr<T> AdoptAs(IUnknown* p) {
+  return HostPtr<T>::Adopt(reinterpret_cast<T*>(p));
 }
 
 std::string ItemText(IReferentItem* Item, int slot) {
@@ -42,13 +33,13 @@ std::string ItemText(IReferentItem* Item, int slot) {
 }  // namespace
 
 void* tInterfaceCommon::FindObjectForProp(void* Obj, std::string& PropName) {
-  const ComPtr<IUnknown> host = frame::CurrentHostServices();
+  const HostPtr<IUnknown> host = frame::CurrentHostServices();
   size_t dot;
   while (Obj != nullptr && (dot = PropName.find('.')) != std::string::npos) {
     const std::string part = PropName.substr(0, dot);
     intptr_t value = 0;
-    const bool has =
-        host && Call<GetObjPropertyFn>(host.get(), kGetObjProperty, CommonInterface(), Obj, part.c_str(), &value);
+    const bool has = host && Call<GetObjPropertyFn>(host.get(), kGetObjProperty, CommonInterface(), Obj,
+                                                    part.c_str(), &value);
     Obj = has ? reinterpret_cast<void*>(value) : nullptr;
     PropName.erase(0, dot + 1);
   }
@@ -57,10 +48,11 @@ void* tInterfaceCommon::FindObjectForProp(void* Obj, std::string& PropName) {
 
 void* tInterfaceCommon::GetObjProperty(void* Obj, std::string PropName, void* defvalue) {
   Obj = FindObjectForProp(Obj, PropName);
-  const ComPtr<IUnknown> host = frame::CurrentHostServices();
+  const HostPtr<IUnknown> host = frame::CurrentHostServices();
   if (Obj == nullptr || !host) return defvalue;
   intptr_t value = 0;
-  if (!Call<GetObjPropertyFn>(host.get(), kGetObjProperty, CommonInterface(), Obj, PropName.c_str(), &value)) {
+  if (!Call<GetObjPropertyFn>(host.get(), kGetObjProperty, CommonInterface(), Obj, PropName.c_str(),
+                              &value)) {
     return defvalue;
   }
   return reinterpret_cast<void*>(value);
@@ -68,10 +60,11 @@ void* tInterfaceCommon::GetObjProperty(void* Obj, std::string PropName, void* de
 
 int32_t tInterfaceCommon::GetIntProperty(void* Obj, std::string PropName, int32_t defvalue) {
   Obj = FindObjectForProp(Obj, PropName);
-  const ComPtr<IUnknown> host = frame::CurrentHostServices();
+  const HostPtr<IUnknown> host = frame::CurrentHostServices();
   if (Obj == nullptr || !host) return defvalue;
   intptr_t value = 0;
-  if (!Call<GetObjPropertyFn>(host.get(), kGetObjProperty, CommonInterface(), Obj, PropName.c_str(), &value)) {
+  if (!Call<GetObjPropertyFn>(host.get(), kGetObjProperty, CommonInterface(), Obj, PropName.c_str(),
+                              &value)) {
     return defvalue;
   }
   return static_cast<int32_t>(value);
@@ -85,60 +78,62 @@ int32_t tInterfaceCommon::GetIntProperty(IReferentItem* R, const std::string& Pr
 
 int64_t tInterfaceCommon::GetInt64Property(void* Obj, std::string PropName, int64_t defvalue) {
   Obj = FindObjectForProp(Obj, PropName);
-  const ComPtr<IUnknown> host = frame::CurrentHostServices();
+  const HostPtr<IUnknown> host = frame::CurrentHostServices();
   if (Obj == nullptr || !host) return defvalue;
   int64_t value = 0;
-  if (!Call<GetInt64PropertyFn>(host.get(), kGetInt64Property, CommonInterface(), Obj, PropName.c_str(), &value)) {
+  if (!Call<GetInt64PropertyFn>(host.get(), kGetInt64Property, CommonInterface(), Obj, PropName.c_str(),
+                                &value)) {
     return defvalue;
   }
   return value;
 }
 
-std::string tInterfaceCommon::GetStringProperty(void* Obj, std::string PropName, const std::string& defvalue) {
+std::string tInterfaceCommon::GetStringProperty(void* Obj, std::string PropName,
+                                                const std::string& defvalue) {
   Obj = FindObjectForProp(Obj, PropName);
   return GetStringAttribute(Obj, PropName, defvalue);
 }
 
 std::string tInterfaceCommon::GetStringAttribute(void* Obj, const std::string& PropName,
                                                  const std::string& defvalue) {
-  const ComPtr<IUnknown> host = frame::CurrentHostServices();
+  const HostPtr<IUnknown> host = frame::CurrentHostServices();
   if (Obj == nullptr || !host) return defvalue;
   auto value = frame::ReadHostText(kAttributeCapacity, [&](char* buffer, int32_t* size) {
-    return Call<GetStrPropertyFn>(host.get(), kGetStrProperty, CommonInterface(), Obj, PropName.c_str(), buffer,
-                                  size) != 0;
+    return Call<GetStrPropertyFn>(host.get(), kGetStrProperty, CommonInterface(), Obj, PropName.c_str(),
+                                  buffer, size) != 0;
   });
   return value ? *value : defvalue;
 }
 
-bool tInterfaceCommon::GetObjInterface(void* Obj, const TGUID& IID, ComPtr<IUnknown>& Intf) {
+bool tInterfaceCommon::GetObjInterface(void* Obj, const TGUID& IID, HostPtr<IUnknown>& Intf) {
   Intf.reset();
-  const ComPtr<IUnknown> host = frame::CurrentHostServices();
+  const HostPtr<IUnknown> host = frame::CurrentHostServices();
   if (Obj == nullptr || !host) return false;
   IUnknown* out = nullptr;
   const bool offered = Call<GetObjInterfaceFn>(host.get(), kGetObjInterface, CommonInterface(), Obj,
                                                ORB_STACK_ARGS2(&IID, &out)) != 0;
-  Intf = ComPtr<IUnknown>::Adopt(out);
+  Intf = HostPtr<IUnknown>::Adopt(out);
   return offered && Intf;
 }
 
-ComPtr<IReferentItem> tInterfaceCommon::FindReferentItem(int32_t RefNum, int32_t Id) {
-  const ComPtr<IUnknown> host = frame::CurrentHostServices();
+HostPtr<IReferentItem> tInterfaceCommon::FindReferentItem(int32_t RefNum, int32_t Id) {
+  const HostPtr<IUnknown> host = frame::CurrentHostServices();
   if (!host) return {};
   void* object = Call<FindReferentObjectFn>(host.get(), kFindReferentObject, CommonInterface(), RefNum, Id);
-  ComPtr<IUnknown> item;
+  HostPtr<IUnknown> item;
   if (object == nullptr || !GetObjInterface(object, IID_IReferentItem, item)) return {};
-  return ComPtr<IReferentItem>(static_cast<IReferentItem*>(item.get()));
+  return HostPtr<IReferentItem>(reinterpret_cast<IReferentItem*>(item.get()));
 }
 
-ComPtr<IReferentItem> tInterfaceCommon::FindReferentItemByCode(int32_t RefNum, int32_t Code) {
-  const ComPtr<IUnknown> host = frame::CurrentHostServices();
+HostPtr<IReferentItem> tInterfaceCommon::FindReferentItemByCode(int32_t RefNum, int32_t Code) {
+  const HostPtr<IUnknown> host = frame::CurrentHostServices();
   if (!host) return {};
   const int32_t count = Call<ReferentCountFn>(host.get(), kReferentCount, CommonInterface(), RefNum);
   for (int32_t i = 0; i < count; ++i) {
     void* object = Call<ReferentObjectAtFn>(host.get(), kReferentObjectAt, CommonInterface(), RefNum, i);
-    ComPtr<IUnknown> found;
+    HostPtr<IUnknown> found;
     if (object == nullptr || !GetObjInterface(object, IID_IReferentItem, found)) continue;
-    ComPtr<IReferentItem> item(static_cast<IReferentItem*>(found.get()));
+    HostPtr<IReferentItem> item(reinterpret_cast<IReferentItem*>(found.get()));
     // An item without "Status" counts as active; one at 0 or below is passed over.
     if (RefItemCode(item.get()) == Code && GetIntProperty(item.get(), "Status", 1) > 0) return item;
   }
@@ -153,40 +148,42 @@ int32_t tInterfaceCommon::RefItemCode(IReferentItem* Item) {
   return Item == nullptr ? 0 : Call<RefItemCodeFn>(Item, kRefItemCode);
 }
 
-ComPtr<IClassifierItem> tInterfaceCommon::RefItemMainParent(IReferentItem* Item, int32_t ParentColID) {
+HostPtr<IClassifierItem> tInterfaceCommon::RefItemMainParent(IReferentItem* Item, int32_t ParentColID) {
   if (Item == nullptr) return {};
   int32_t parent = 0;
   if (!Call<RefItemIntPropertyFn>(Item, kRefItemIntProperty, "MainParentIdent", &parent)) return {};
-  const ComPtr<IReferentItem> found = FindReferentItem(ParentColID, parent);
-  return QueryAs<IClassifierItem>(found.get(), IID_IClassifierItem);
+  const HostPtr<IReferentItem> found = FindReferentItem(ParentColID, parent);
+  return found.Query<IClassifierItem>(IID_IClassifierItem);
 }
 
-ComPtr<IReferentItem> tInterfaceCommon::ThisServerItem() {
+HostPtr<IReferentItem> tInterfaceCommon::ThisServerItem() {
   return FindReferentItem(kServerTable, GetIntSysParameter(0, "#SYS#ThisServerIdent", 0));
 }
 
-ComPtr<IClassifierItem> tInterfaceCommon::ThisRestaurantItem() {
-  const ComPtr<IReferentItem> server = ThisServerItem();
+HostPtr<IClassifierItem> tInterfaceCommon::ThisRestaurantItem() {
+  const HostPtr<IReferentItem> server = ThisServerItem();
   return RefItemMainParent(server.get(), kRestaurantTable);
 }
 
-ComPtr<IClassifierItem> tInterfaceCommon::FindCategoryFor(IClassifierItem* Classification, IReferentItem* MenuItem) {
+HostPtr<IClassifierItem> tInterfaceCommon::FindCategoryFor(IClassifierItem* Classification,
+                                                           IReferentItem* MenuItem) {
   if (Classification == nullptr) return {};
   if (Call<ClassifierContainsFn>(Classification, kClassifierContains, MenuItem)) return Classification;
   const int32_t count = Call<ClassifierChildCountFn>(Classification, kClassifierChildCount);
   for (int32_t i = 0; i < count; ++i) {
     IUnknown* out = nullptr;
-    const int32_t given = Call<ClassifierChildFn>(Classification, kClassifierChild, i, &IID_IClassifierItem, &out);
-    ComPtr<IClassifierItem> child = AdoptAs<IClassifierItem>(out);
+    const int32_t given =
+        Call<ClassifierChildFn>(Classification, kClassifierChild, i, &IID_IClassifierItem, &out);
+    HostPtr<IClassifierItem> child = AdoptAs<IClassifierItem>(out);
     if (given != kS_OK || !child) continue;
     if (Call<ClassifierContainsFn>(child.get(), kClassifierContains, MenuItem)) return child;
   }
   return {};
 }
 
-void tInterfaceCommon::EnumCheckItems(void* Sessions, int32_t CheckItemRefColNum, tEnumCheckItemCallbackEx Callback,
-                                      void* Param) {
-  const ComPtr<IUnknown> host = frame::CurrentHostServices();
+void tInterfaceCommon::EnumCheckItems(void* Sessions, int32_t CheckItemRefColNum,
+                                      tEnumCheckItemCallbackEx Callback, void* Param) {
+  const HostPtr<IUnknown> host = frame::CurrentHostServices();
   if (Sessions == nullptr || !host || Callback.Code == nullptr) return;
   const int32_t sessions = Call<ListCountFn>(host.get(), kListCount, CommonInterface(), Sessions);
   for (int32_t s = 0; s < sessions; ++s) {
@@ -203,19 +200,20 @@ void tInterfaceCommon::EnumCheckItems(void* Sessions, int32_t CheckItemRefColNum
   }
 }
 
-void tInterfaceCommon::EnumPayBindings(iPrintCheckItem* PrintCheck, tEnumPayBindingCallback Callback, void* Param) {
+void tInterfaceCommon::EnumPayBindings(iPrintCheckItem* PrintCheck, tEnumPayBindingCallback Callback,
+                                       void* Param) {
   if (PrintCheck == nullptr || Callback.Code == nullptr) return;
   const int32_t lines = Call<SubItemCountFn>(PrintCheck, kSubItemCount);
   for (int32_t l = 0; l < lines; ++l) {
     IUnknown* rawLine = nullptr;
     reinterpret_cast<SubItemFn>(InterfaceSlot(PrintCheck, kSubItem))(&rawLine, PrintCheck, l);
-    const ComPtr<iCheckCurrLine> line = AdoptAs<iCheckCurrLine>(rawLine);
+    const HostPtr<iCheckCurrLine> line = AdoptAs<iCheckCurrLine>(rawLine);
     if (!line) continue;
     const int32_t bindings = Call<SubItemCountFn>(line.get(), kSubItemCount);
     for (int32_t b = 0; b < bindings; ++b) {
       IUnknown* rawBinding = nullptr;
       reinterpret_cast<SubItemFn>(InterfaceSlot(line.get(), kSubItem))(&rawBinding, line.get(), b);
-      const ComPtr<iPayBinding> binding = AdoptAs<iPayBinding>(rawBinding);
+      const HostPtr<iPayBinding> binding = AdoptAs<iPayBinding>(rawBinding);
       if (binding) Callback.Code(Callback.Data, binding.get(), line.get(), Param);
     }
   }

@@ -10,7 +10,7 @@ namespace {
 
 struct HostServicesState {
   platform::CriticalSection cs;
-  ComPtr<IUnknown> host;  // guarded by cs
+  HostPtr<IUnknown> host;  // guarded by cs
 };
 
 // Released when the module unloads, as DONEDLL would.
@@ -22,7 +22,7 @@ HostServicesState& State() {
 }  // namespace
 
 void SetHostServices(IUnknown* host) {
-  ComPtr<IUnknown> fresh(host);
+  HostPtr<IUnknown> fresh(host);
   {
     platform::Lock lock(State().cs);
     std::swap(State().host, fresh);
@@ -32,7 +32,7 @@ void SetHostServices(IUnknown* host) {
 
 void ReleaseHostServices() { SetHostServices(nullptr); }
 
-ComPtr<IUnknown> CurrentHostServices() {
+HostPtr<IUnknown> CurrentHostServices() {
   platform::Lock lock(State().cs);
   return State().host;
 }

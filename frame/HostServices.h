@@ -4,8 +4,7 @@
 // held under a lock and every use takes its own reference, so a thread still
 // running after DONEDLL (or after the host passed a new interface) never
 // calls a released one: it simply finds none.
-#include "standart/stdtypes/InterfacedObject.h"
-#include "standart/stdtypes/Unknown.h"
+#include "frame/HostSlots.h"
 
 namespace frame {
 
@@ -13,6 +12,6 @@ namespace frame {
 void SetHostServices(IUnknown* host);
 void ReleaseHostServices();
 // A reference of the caller's own for one use; empty when there is none.
-ComPtr<IUnknown> CurrentHostServices();
+HostPtr<IUnknown> CurrentHostServices();
 
 }  // namespace frame

@@ -37,14 +37,15 @@ using GetIntSysParameterFn = Bool(ORB_STDCALL*)(void* self, int32_t zero, int32_
 using GetStrSysParameterFn = Bool(ORB_STDCALL*)(void* self, int32_t zero, int32_t cashId, const char* name,
                                                 char* buffer, int32_t* size);
 using GetIntSettingFn = Bool(ORB_STDCALL*)(void* self, Caller caller, int32_t index, int32_t* value);
-using GetStrSettingFn = Bool(ORB_STDCALL*)(void* self, Caller caller, int32_t index, char* buffer, int32_t* size);
+using GetStrSettingFn = Bool(ORB_STDCALL*)(void* self, Caller caller, int32_t index, char* buffer,
+                                           int32_t* size);
 // The value is a host object or an int32; on 64-bit it is pointer-wide.
 using GetObjPropertyFn = Bool(ORB_STDCALL*)(void* self, Caller caller, void* obj, const char* name,
                                             intptr_t* value);
 using GetInt64PropertyFn = Bool(ORB_STDCALL*)(void* self, Caller caller, void* obj, const char* name,
                                               int64_t* value);
-using GetStrPropertyFn = Bool(ORB_STDCALL*)(void* self, Caller caller, void* obj, const char* name, char* buffer,
-                                            int32_t* size);
+using GetStrPropertyFn = Bool(ORB_STDCALL*)(void* self, Caller caller, void* obj, const char* name,
+                                            char* buffer, int32_t* size);
 // Hands out a counted reference in intf.
 using GetObjInterfaceFn = Bool(ORB_REGISTER*)(void* self, Caller caller, void* obj,
                                               ORB_STACK_ARGS2(const TGUID* iid, IUnknown** intf));
@@ -75,7 +76,8 @@ using RefItemTextFn = void(ORB_STDCALL*)(void* self, char* buffer, int32_t capac
 using RefItemCodeFn = int32_t(ORB_REGISTER*)(void* self);
 using RefItemIntPropertyFn = Bool(ORB_STDCALL*)(void* self, const char* name, int32_t* value);
 // 0 with a counted reference in child when the child can be given.
-using ClassifierChildFn = int32_t(ORB_STDCALL*)(void* self, int32_t index, const TGUID* iid, IUnknown** child);
+using ClassifierChildFn = int32_t(ORB_STDCALL*)(void* self, int32_t index, const TGUID* iid,
+                                                IUnknown** child);
 using ClassifierChildCountFn = int32_t(ORB_REGISTER*)(void* self);
 using ClassifierContainsFn = Bool(ORB_STDCALL*)(void* self, IReferentItem* item);
 
@@ -93,4 +95,56 @@ auto Call(const void* intf, int slot, Args... args) {
   return reinterpret_cast<Fn>(InterfaceSlot(intf, slot))(const_cast<void*>(intf), args...);
 }
 
+// ---- IUnknown slots of a host interface ----
+using QueryInterfaceFn = int32_t(ORB_STDCALL*)(void* self, const TGUID* iid, void** out);
+using AddRefFn = uint32_t(ORB_STDCALL*)(void* self);
+using ReleaseFn = uint32_t(ORB_STDCALL*)(void* self);
+
 }  // namespace hostslots
+
+// One counted reference to a host interface. The host's objects are not C++
+// objects of this module, so AddRef, Release and QueryInterface go through
+// their tables by slot, like every other call into the host.
+template <class T>
+class HostPtr {
+ public:
+  HostPtr() = default;
+  HostPtr(T* p) : p_(p) {  // NOLINT: implicit, like an interface variable
+    if (p_) hostslots::Call<hostslots::AddRefFn>(p_, 1);
+  }
+  HostPtr(const HostPtr& o) : HostPtr(o.p_) {}
+  HostPtr(HostPtr&& o) noexcept : p_(o.p_) { o.p_ = nullptr; }
+  ~HostPtr() { reset(); }
+  HostPtr& operator=(HostPtr o) noexcept {
+    T* old = p_;
+    p_ = o.p_;
+    o.p_ = old;
+    return *this;
+  }
+  // Takes over a reference the caller already holds.
+  static HostPtr Adopt(T* p) {
+    HostPtr r;
+    r.p_ = p;
+    return r;
+  }
+  void reset() {
+    if (p_) {
+      T* old = p_;
+      p_ = nullptr;
+      hostslots::Call<hostslots::ReleaseFn>(old, 2);
+    }
+  }
+  T* get() const { return p_; }
+  explicit operator bool() const { return p_ != nullptr; }
+
+  // The object's interface iid, or empty.
+  template <class U>
+  HostPtr<U> Query(const TGUID& iid) const {
+    void* out = nullptr;
+    if (p_ == nullptr || hostslots::Call<hostslots::QueryInterfaceFn>(p_, 0, &iid, &out) != kS_OK) return {};
+    return HostPtr<U>::Adopt(static_cast<U*>(out));
+  }
+
+ private:
+  T* p_ = nullptr;
+};

@@ -1,6 +1,7 @@
 #pragma once
 // Reading an 8-bit text from a host slot that fills a buffer of the module's
 // and reports the value's length (slots 4, 6 and 9 of the host services).
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -15,10 +15,16 @@
 //   }  // namespace
 //
 // The class T derives from tInterfaceCommon, has a constructor
-// `explicit T(int32_t aNumber)` and may hide any of the base's static
+// `explicit T(int32_t aNumber)` (it runs under the registry lock, so it only
+// sets up fields; the real start belongs in Initialize, which the exports
+// call outside the lock) and may hide any of the base's static
 // class-level operations (FillDLLInfo, ProtocolVersion, CurrentDLLVersion,
 // InfoFlag, MinServerVersion) with its own of the same signature; the others
-// keep the base's. An override of FillDLLInfo usually starts with
+// keep the base's. The signatures are
+//   static void FillDLLInfo(tDLLInfo& DLLInfo, const tInterfaceClass& Class);
+//   static int32_t ProtocolVersion();  static int32_t CurrentDLLVersion();
+//   static bool InfoFlag();            static std::string MinServerVersion();
+// An override of FillDLLInfo usually starts with
 // `tInterfaceCommon::FillDLLInfo(DLLInfo, Class);`, which reads the version
 // from Class, that is from T.
 #include <cstdint>

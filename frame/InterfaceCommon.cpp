@@ -138,14 +138,29 @@ void ORB_STDCALL tInterfaceCommon::GetInterfaceInfo(int32_t param, char** Info) 
     if (Info == nullptr) return;
     std::u16string text;
     switch (param) {
-      case -1: text = Decimal(Class().CurrentDLLVersion()); break;
-      case -2: text = About(); break;
-      case -3: text = Decimal(Class().ProtocolVersion()); break;
-      case -4: text = platform::Utf8ToUtf16(platform::ModuleFileName()); break;
-      case -5: text = Class().InfoFlag() ? u"1" : u"0"; break;
-      case -6: text = LinkInfo(); break;
-      case -7: text = Decimal(Number); break;
-      default: break;
+      case -1:
+        text = Decimal(Class().CurrentDLLVersion());
+        break;
+      case -2:
+        text = About();
+        break;
+      case -3:
+        text = Decimal(Class().ProtocolVersion());
+        break;
+      case -4:
+        text = platform::Utf8ToUtf16(platform::ModuleFileName());
+        break;
+      case -5:
+        text = Class().InfoFlag() ? u"1" : u"0";
+        break;
+      case -6:
+        text = LinkInfo();
+        break;
+      case -7:
+        text = Decimal(Number);
+        break;
+      default:
+        break;
     }
     SetHostString(Info, text);
   });

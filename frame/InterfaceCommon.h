@@ -51,11 +51,11 @@ inline constexpr int32_t kE_POINTER = static_cast<int32_t>(0x80004003u);
 // The module kind that FillDLLInfo reports.
 inline constexpr int32_t kDLLtypeServerInterface = 3;
 
-#define ORB_SHARED_IUNKNOWN                                                                          \
-  int32_t ORB_STDCALL QueryInterface(const TGUID& iid, void** out) override {                        \
-    return tInterfaceCommon::QueryInterface(iid, out);                                               \
-  }                                                                                                  \
-  uint32_t ORB_STDCALL AddRef() override { return tInterfaceCommon::AddRef(); }                      \
+#define ORB_SHARED_IUNKNOWN                                                     \
+  int32_t ORB_STDCALL QueryInterface(const TGUID& iid, void** out) override {   \
+    return tInterfaceCommon::QueryInterface(iid, out);                          \
+  }                                                                             \
+  uint32_t ORB_STDCALL AddRef() override { return tInterfaceCommon::AddRef(); } \
   uint32_t ORB_STDCALL Release() override { return tInterfaceCommon::Release(); }
 
 // Callbacks of the host object helpers: methods (code, then object) in the
@@ -88,7 +88,8 @@ class tInterfaceCommon : public TInterfacedObject, public iTQ3ServerInterface {
   // Host system parameters, texts in the 8-bit code page. The host's value,
   // or DefValue when it refuses or there is no host services interface.
   static int32_t GetIntSysParameter(int32_t CashID, const std::string& ParamName, int32_t DefValue);
-  static std::string GetStrSysParameter(int32_t CashID, const std::string& ParamName, const std::string& DefValue);
+  static std::string GetStrSysParameter(int32_t CashID, const std::string& ParamName,
+                                        const std::string& DefValue);
 
   // Host strings. Set*: an empty text leaves str untouched; otherwise the host
   // is asked for a buffer of the byte count and the bytes are copied into it
@@ -128,17 +129,18 @@ class tInterfaceCommon : public TInterfacedObject, public iTQ3ServerInterface {
   int64_t GetInt64Property(void* Obj, std::string PropName, int64_t defvalue);
   std::string GetStringProperty(void* Obj, std::string PropName, const std::string& defvalue);
   std::string GetStringAttribute(void* Obj, const std::string& PropName, const std::string& defvalue);
-  bool GetObjInterface(void* Obj, const TGUID& IID, ComPtr<IUnknown>& Intf);
-  ComPtr<IReferentItem> FindReferentItem(int32_t RefNum, int32_t Id);
-  ComPtr<IReferentItem> FindReferentItemByCode(int32_t RefNum, int32_t Code);
+  bool GetObjInterface(void* Obj, const TGUID& IID, HostPtr<IUnknown>& Intf);
+  HostPtr<IReferentItem> FindReferentItem(int32_t RefNum, int32_t Id);
+  HostPtr<IReferentItem> FindReferentItemByCode(int32_t RefNum, int32_t Code);
   static std::string RefItemName(IReferentItem* Item);
   static std::string RefItemAltName(IReferentItem* Item);
   static int32_t RefItemCode(IReferentItem* Item);
-  ComPtr<IClassifierItem> RefItemMainParent(IReferentItem* Item, int32_t ParentColID);
-  ComPtr<IReferentItem> ThisServerItem();
-  ComPtr<IClassifierItem> ThisRestaurantItem();
-  static ComPtr<IClassifierItem> FindCategoryFor(IClassifierItem* Classification, IReferentItem* MenuItem);
-  void EnumCheckItems(void* Sessions, int32_t CheckItemRefColNum, tEnumCheckItemCallbackEx Callback, void* Param);
+  HostPtr<IClassifierItem> RefItemMainParent(IReferentItem* Item, int32_t ParentColID);
+  HostPtr<IReferentItem> ThisServerItem();
+  HostPtr<IClassifierItem> ThisRestaurantItem();
+  static HostPtr<IClassifierItem> FindCategoryFor(IClassifierItem* Classification, IReferentItem* MenuItem);
+  void EnumCheckItems(void* Sessions, int32_t CheckItemRefColNum, tEnumCheckItemCallbackEx Callback,
+                      void* Param);
   void EnumPayBindings(iPrintCheckItem* PrintCheck, tEnumPayBindingCallback Callback, void* Param);
 
   // ---- IUnknown ----
@@ -154,7 +156,9 @@ class tInterfaceCommon : public TInterfacedObject, public iTQ3ServerInterface {
   int32_t ORB_STDCALL GetCardEventInfo(int32_t, void*, tInterfaceEventInfo*) override {
     return kFunctionNotImplemented;
   }
-  int32_t ORB_STDCALL GetCardAddInfo(int32_t, int32_t, void*, void**) override { return kFunctionNotImplemented; }
+  int32_t ORB_STDCALL GetCardAddInfo(int32_t, int32_t, void*, void**) override {
+    return kFunctionNotImplemented;
+  }
   int32_t ORB_STDCALL SetCardAddInfo(int32_t, int32_t, void*, void*) override { return kResultOk; }
   int32_t ORB_STDCALL OnDoOperation(const tInterfaceOpInfo*, uint8_t*) override { return kResultOk; }
   void ORB_STDCALL OnError(const tInterfaceOnErrorInfo*) override {}
@@ -162,10 +166,16 @@ class tInterfaceCommon : public TInterfacedObject, public iTQ3ServerInterface {
   int32_t ORB_STDCALL SetInterfaceInfo(int32_t, void*) override { return kFunctionNotImplemented; }
 
   // ---- iTQ3ServerInterface ----
-  int32_t ORB_STDCALL CloseCashShift(const tInterfaceCashShiftInfo*) override { return kFunctionNotImplemented; }
-  int32_t ORB_STDCALL CloseCommonShift(const tInterfaceCommonShiftInfo*) override { return kFunctionNotImplemented; }
+  int32_t ORB_STDCALL CloseCashShift(const tInterfaceCashShiftInfo*) override {
+    return kFunctionNotImplemented;
+  }
+  int32_t ORB_STDCALL CloseCommonShift(const tInterfaceCommonShiftInfo*) override {
+    return kFunctionNotImplemented;
+  }
   int32_t ORB_STDCALL PayTransaction(tInterfacePayTransaction*) override { return kFunctionNotImplemented; }
-  int32_t ORB_STDCALL CheckTransaction(const tInterfaceCheckInfo*) override { return kFunctionNotImplemented; }
+  int32_t ORB_STDCALL CheckTransaction(const tInterfaceCheckInfo*) override {
+    return kFunctionNotImplemented;
+  }
   void ORB_STDCALL OnSaveObject(void*) override {}
   int32_t ORB_STDCALL OnPrintDocument(tInterfacePrintInfo*) override { return kFunctionNotImplemented; }
 

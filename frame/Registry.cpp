@@ -62,7 +62,8 @@ ComPtr<tInterfaceCommon> RegistryFindOrCreate(int32_t number, const std::functio
 size_t RegistryLiveCount() {
   RegistryState& s = State();
   platform::Lock lock(s.cs);
-  return static_cast<size_t>(std::count_if(s.slots.begin(), s.slots.end(), [](auto* o) { return o != nullptr; }));
+  return static_cast<size_t>(
+      std::count_if(s.slots.begin(), s.slots.end(), [](auto* o) { return o != nullptr; }));
 }
 
 ptrdiff_t RegistrySlotOf(const tInterfaceCommon* object) {

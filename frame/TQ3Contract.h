@@ -67,11 +67,31 @@ const char* ResultCodeText(int32_t code);
 
 // ---- Enumerations (one byte each) ----
 enum tInterfaceEventOption : uint8_t {
-  ioDishByGroup, ioModifierByGroup, ioConsumatorByGroup, ioDiscountByGroup, ioBonusByGroup,
-  ioCurrencyByGroup, ioOrderTypeByGroup, ioChooseReserved1, ioChooseReserved2, ioChooseReserved3,
-  ioChooseReserved4, ioChooseReserved5, ioChooseReserved6, ioDontShowCardInfo, ioReserved2,
-  ioReserved3, ioReserved4, ioReserved5, ioReserved6, ioReserved7, ioReserved8, ioReserved9,
-  ioReserved10, ioReserved11, ioReserved12
+  ioDishByGroup,
+  ioModifierByGroup,
+  ioConsumatorByGroup,
+  ioDiscountByGroup,
+  ioBonusByGroup,
+  ioCurrencyByGroup,
+  ioOrderTypeByGroup,
+  ioChooseReserved1,
+  ioChooseReserved2,
+  ioChooseReserved3,
+  ioChooseReserved4,
+  ioChooseReserved5,
+  ioChooseReserved6,
+  ioDontShowCardInfo,
+  ioReserved2,
+  ioReserved3,
+  ioReserved4,
+  ioReserved5,
+  ioReserved6,
+  ioReserved7,
+  ioReserved8,
+  ioReserved9,
+  ioReserved10,
+  ioReserved11,
+  ioReserved12
 };
 static_assert(ioReserved12 == 24);
 // A set of tInterfaceEventOption: bit n for member n.
@@ -79,7 +99,14 @@ using tInterfaceEventOptions = uint32_t;
 
 enum TAuType : uint8_t { atError, atAuto, atVoice, atTerminal, atErrorVoicePossible };
 enum tTransactionStatus : uint8_t {
-  tsNoTransaction, tsCanceled, tsCreated, tsAuthorizing, tsAuthorized, tsConfirmed, tsVoided, tsDayClosed
+  tsNoTransaction,
+  tsCanceled,
+  tsCreated,
+  tsAuthorizing,
+  tsAuthorized,
+  tsConfirmed,
+  tsVoided,
+  tsDayClosed
 };
 enum tTransactionMode : uint8_t { tmReceipt, tmBill, tmBeforeReceipt };
 
@@ -266,7 +293,8 @@ using tErrorParams = const char16_t* [5];
 #pragma pack(pop)
 
 // ---- Layout checks ----
-#define ORB_CHECK_OFFSET(Record, Field, Offset) static_assert(offsetof(Record, Field) == (Offset), #Record "." #Field)
+#define ORB_CHECK_OFFSET(Record, Field, Offset) \
+  static_assert(offsetof(Record, Field) == (Offset), #Record "." #Field)
 
 static_assert(sizeof(tShortString<127>) == 128 && sizeof(tShortString<255>) == 256);
 static_assert(sizeof(tInterfaceCommonShiftInfo) == 16 && sizeof(tInterfaceCashShiftInfo) == 12);

@@ -14,9 +14,12 @@ class iTQ3CommonInterface : public IUnknown {
   virtual void ORB_STDCALL GetLastErrorParams(tErrorParams* ErrorParams) = 0;
   virtual uint32_t ORB_STDCALL TimerPeriod() = 0;
   virtual void ORB_STDCALL TimerProc() = 0;
-  virtual int32_t ORB_STDCALL GetCardEventInfo(int32_t CashID, void* CardID, tInterfaceEventInfo* EventInfo) = 0;
-  virtual int32_t ORB_STDCALL GetCardAddInfo(int32_t CashID, int32_t InfoType, void* CardID, void** AddInfo) = 0;
-  virtual int32_t ORB_STDCALL SetCardAddInfo(int32_t CashID, int32_t InfoType, void* CardID, void* AddInfo) = 0;
+  virtual int32_t ORB_STDCALL GetCardEventInfo(int32_t CashID, void* CardID,
+                                               tInterfaceEventInfo* EventInfo) = 0;
+  virtual int32_t ORB_STDCALL GetCardAddInfo(int32_t CashID, int32_t InfoType, void* CardID,
+                                             void** AddInfo) = 0;
+  virtual int32_t ORB_STDCALL SetCardAddInfo(int32_t CashID, int32_t InfoType, void* CardID,
+                                             void* AddInfo) = 0;
   virtual int32_t ORB_STDCALL OnDoOperation(const tInterfaceOpInfo* OpInfo, uint8_t* Allow) = 0;
   virtual void ORB_STDCALL OnError(const tInterfaceOnErrorInfo* ErrorInfo) = 0;
   // Info receives a host string (UTF-8 bytes the host allocates).

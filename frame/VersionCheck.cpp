@@ -73,8 +73,8 @@ int CompareVersions(std::string_view a, std::string_view b) {
   }
 }
 
-int32_t VersionCheck(IUnknown* Host, int32_t& Version, const tInterfaceClass& Class, const std::string& MinText,
-                     int32_t MinDB) {
+int32_t VersionCheck(IUnknown* Host, int32_t& Version, const tInterfaceClass& Class,
+                     const std::string& MinText, int32_t MinDB) {
   SetHostServices(Host);
   const int32_t own = Class.ProtocolVersion();
   if (own != 0 && own < Version) {
@@ -85,7 +85,8 @@ int32_t VersionCheck(IUnknown* Host, int32_t& Version, const tInterfaceClass& Cl
     const std::string host = tInterfaceCommon::GetStrSysParameter(0, "#SYS#MidServVersion", "");
     if (CompareVersions(host, MinText) < 0) return kMidServerTooOld;
   }
-  if (MinDB > 0 && tInterfaceCommon::GetIntSysParameter(0, "#SYS#CheckDBVersion", 0) < MinDB) return kDatabaseTooOld;
+  if (MinDB > 0 && tInterfaceCommon::GetIntSysParameter(0, "#SYS#CheckDBVersion", 0) < MinDB)
+    return kDatabaseTooOld;
   return kResultOk;
 }
 

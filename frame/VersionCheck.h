@@ -20,7 +20,7 @@ int CompareVersions(std::string_view a, std::string_view b);
 // the host's "#SYS#MidServVersion" is lower than MinText (only for a
 // non-empty MinText); 11 when "#SYS#CheckDBVersion" is lower than MinDB
 // (only for MinDB > 0); else 0.
-int32_t VersionCheck(IUnknown* Host, int32_t& Version, const tInterfaceClass& Class, const std::string& MinText,
-                     int32_t MinDB);
+int32_t VersionCheck(IUnknown* Host, int32_t& Version, const tInterfaceClass& Class,
+                     const std::string& MinText, int32_t MinDB);
 
 }  // namespace frame

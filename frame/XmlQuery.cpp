@@ -44,12 +44,10 @@ class AnswerString {
 }  // namespace
 
 std::u16string SendXmlQuery(const std::u16string& Xml) {
-  const ComPtr<IUnknown> host = frame::CurrentHostServices();
+  const HostPtr<IUnknown> host = frame::CurrentHostServices();
   if (!host) return {};
-  ComPtr<IUnknown> query;
-  if (host->QueryInterface(IID_iTQ3HostXmlQuery, reinterpret_cast<void**>(query.put())) != kS_OK || !query) {
-    return {};
-  }
+  const HostPtr<IUnknown> query = host.Query<IUnknown>(IID_iTQ3HostXmlQuery);
+  if (!query) return {};
   // Built by concatenation: the query's text is never a format.
   std::string document = kQueryHead;
   document += platform::Utf16ToUtf8(Xml);

@@ -49,9 +49,7 @@ std::u16string Payload(xmlNode* custDisp) {
   return platform::Utf8ToUtf16(only->content ? Chars(only->content) : "");
 }
 
-bool IsBlank(std::u16string_view text) {
-  return text.find_first_not_of(u" \t\r\n") == text.npos;
-}
+bool IsBlank(std::u16string_view text) { return text.find_first_not_of(u" \t\r\n") == text.npos; }
 
 }  // namespace
 

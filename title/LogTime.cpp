@@ -4,7 +4,8 @@ namespace {
 
 void AppendNumber(std::u16string& out, int value, int digits) {
   std::u16string text(size_t(digits), u'0');
-  for (int i = digits - 1; i >= 0 && value > 0; --i, value /= 10) text[size_t(i)] = char16_t(u'0' + value % 10);
+  for (int i = digits - 1; i >= 0 && value > 0; --i, value /= 10)
+    text[size_t(i)] = char16_t(u'0' + value % 10);
   out += text;
 }
 

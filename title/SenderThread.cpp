@@ -26,7 +26,9 @@ thread_local const TSenderThread* tProcessingSender = nullptr;
 
 class ProcessingMark {
  public:
-  explicit ProcessingMark(const TSenderThread* sender) : previous_(tProcessingSender) { tProcessingSender = sender; }
+  explicit ProcessingMark(const TSenderThread* sender) : previous_(tProcessingSender) {
+    tProcessingSender = sender;
+  }
   ~ProcessingMark() { tProcessingSender = previous_; }
   ProcessingMark(const ProcessingMark&) = delete;
   ProcessingMark& operator=(const ProcessingMark&) = delete;
@@ -155,7 +157,8 @@ std::u16string TSenderThread::WithPrevious(const std::u16string& Text) {
     // one goes on alone, so one bad previous document cannot fail every
     // later one.
     xml::ParseXmlText(Text);
-    ReportFailure(101, HandledExceptionMessage());
+    ReportFailure(101, u"The document goes on without its previous document, which breaks its XML: " +
+                           HandledExceptionMessage());
     return Text;
   }
 }

@@ -84,7 +84,7 @@ class TSenderThread : public TStylesheetOwner {
   // Processing runs on one thread at a time (the sender, or host threads in
   // test mode). Taken before cs, never while holding it.
   platform::CriticalSection processCs_;
-  TStylesheetTransformer transformer_;  // holds the cached COMMON block
-  std::unique_ptr<TSenderThread> self_;  // set by Abandon: the thread frees the sender
+  TStylesheetTransformer transformer_;        // holds the cached COMMON block
+  std::unique_ptr<TSenderThread> self_;       // set by Abandon: the thread frees the sender
   std::unique_ptr<platform::Thread> thread_;  // last: starts after, ends before the rest
 };

@@ -43,6 +43,8 @@ TORBVideoTitleServerInterface::~TORBVideoTitleServerInterface() {
   LogMessage(0, u"> Destroy");
   StopSender();
   LogMessage(0, u"< Destroy");
+  // Detached first: the facade writes out what is queued while it is freed,
+  // and nothing may log into it meanwhile.
   std::unique_ptr<TLogThread> log = std::move(LogThread);
 }
 

@@ -99,14 +99,30 @@ void Deliver(Session& s, const std::vector<Delivery>& deliveries, int threads) {
   for (auto& w : workers) w.join();
 }
 
-void Show(size_t index, const std::string& query, const Options& o) {
+// `source` names the delivery the command answers, when that is known.
+void Show(size_t index, const std::string& source, const std::string& query, const Options& o) {
   if (o.raw) {
     std::printf("%s\n", query.c_str());
     return;
   }
   const TitleCommand command = ParseTitleQuery(query);
-  std::printf("--- title command %zu\n%s    back-office record: %s\n", index,
-              ReadableTitle(command.title).c_str(), RecordSummary(command.record).c_str());
+  std::printf("--- title command %zu%s%s\n%s    back-office record: %s\n", index, source.empty() ? "" : ", for ",
+              source.c_str(), ReadableTitle(command.title).c_str(), RecordSummary(command.record).c_str());
+}
+
+// With one host thread the commands come in delivery order, so each can be
+// named after the delivery it answers.
+std::vector<std::string> CommandSources(const std::vector<Delivery>& deliveries, int threads) {
+  std::vector<std::string> sources;
+  if (threads != 1) return sources;
+  for (const auto& d : deliveries) {
+    const std::string name = fs::path(d.source).filename().string() + " (situation " + d.situation + ")";
+    if (d.expectsCommand)
+      sources.push_back(name);
+    else
+      std::printf("%s: the module drops this delivery, no title command\n", name.c_str());
+  }
+  return sources;
 }
 
 void WriteOut(const std::string& dir, const std::vector<std::string>& queries) {
@@ -151,7 +167,8 @@ int Replay(const Options& o) {
   Stop(s);
 
   const std::vector<std::string> queries = s.services.Queries();
-  for (size_t i = 0; i < queries.size(); ++i) Show(i + 1, queries[i], o);
+  const std::vector<std::string> sources = CommandSources(deliveries, o.threads);
+  for (size_t i = 0; i < queries.size(); ++i) Show(i + 1, i < sources.size() ? sources[i] : "", queries[i], o);
   WriteOut(o.outDir, queries);
   std::printf("--- %zu title commands received\n", queries.size());
   if (!o.logFile.empty()) std::printf("module log: %s\n", fs::absolute(o.logFile).string().c_str());

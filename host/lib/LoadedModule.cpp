@@ -45,11 +45,13 @@ bool LoadedModule::InitDll(int32_t kind, tDLLInfo& info, int32_t& errorCode) {
   return initDll_(0, 0, kind, ORB_STACK_ARGS3(0, &info, &errorCode)) != 0;
 }
 
-int32_t LoadedModule::GetServerInterface(int32_t& version, IUnknown* hostServices, int32_t number, void** intf) {
+int32_t LoadedModule::GetServerInterface(int32_t& version, IUnknown* hostServices, int32_t number,
+                                         void** intf) {
   return getServer_(&version, hostServices, number, intf);
 }
 
-int32_t LoadedModule::GetClientInterface(int32_t& version, IUnknown* hostServices, int32_t number, void** intf) {
+int32_t LoadedModule::GetClientInterface(int32_t& version, IUnknown* hostServices, int32_t number,
+                                         void** intf) {
   return getClient_(&version, hostServices, number, intf);
 }
 

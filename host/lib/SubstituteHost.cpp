@@ -39,7 +39,9 @@ intptr_t ORB_STDCALL Unused(void*) { return 0; }
 }  // namespace
 
 struct SlotImpl {
-  static SubstituteHost& Owner(void* self) { return *static_cast<SubstituteHost::CountedObject*>(self)->owner; }
+  static SubstituteHost& Owner(void* self) {
+    return *static_cast<SubstituteHost::CountedObject*>(self)->owner;
+  }
 
   // ---- IUnknown of the services and the query interface ----
   static int32_t ORB_STDCALL QueryInterface(void* self, const TGUID* iid, void** out) {
@@ -79,11 +81,11 @@ struct SlotImpl {
     *value = it->second;
     return 1;
   }
-  static Bool ORB_STDCALL GetStrSysParameter(void* self, int32_t zero, int32_t cash, const char* name, char* buffer,
-                                             int32_t* size) {
+  static Bool ORB_STDCALL GetStrSysParameter(void* self, int32_t zero, int32_t cash, const char* name,
+                                             char* buffer, int32_t* size) {
     SubstituteHost& host = Owner(self);
-    host.Record("4 " + std::to_string(zero) + " " + std::to_string(cash) + " " + (name ? name : "(null)") + " " +
-                std::to_string(*size));
+    host.Record("4 " + std::to_string(zero) + " " + std::to_string(cash) + " " + (name ? name : "(null)") +
+                " " + std::to_string(*size));
     std::lock_guard<std::mutex> lock(host.mutex_);
     auto it = host.strParameters_.find(name ? name : "");
     if (it == host.strParameters_.end()) return 0;
@@ -99,7 +101,8 @@ struct SlotImpl {
     *value = it->second;
     return 1;
   }
-  static Bool ORB_STDCALL GetStrSetting(void* self, Caller caller, int32_t index, char* buffer, int32_t* size) {
+  static Bool ORB_STDCALL GetStrSetting(void* self, Caller caller, int32_t index, char* buffer,
+                                        int32_t* size) {
     SubstituteHost& host = Owner(self);
     host.Record("6 " + std::to_string(index) + " " + std::to_string(*size));
     if (caller == nullptr) host.Fault("slot 6 without caller");
@@ -144,7 +147,7 @@ struct SlotImpl {
     if (obj == nullptr) return 0;
     for (auto& [guid, offered] : static_cast<HostObject*>(obj)->interfaces) {
       if (guid == *iid) {
-        offered->AddRef();
+        Call<AddRefFn>(offered, 1);
         *intf = offered;
         return 1;
       }
@@ -193,7 +196,8 @@ struct SlotImpl {
     std::string kept;
     if (*str != nullptr) {
       auto it = host.hostStrings_.find(*str);
-      if (it == host.hostStrings_.end()) return host.FaultLocked("slot 21 with an unknown host string " + Hex(*str));
+      if (it == host.hostStrings_.end())
+        return host.FaultLocked("slot 21 with an unknown host string " + Hex(*str));
       kept.assign(it->second.first.get(), static_cast<size_t>(it->second.second));
       host.hostStrings_.erase(it);
       *str = nullptr;
@@ -251,7 +255,8 @@ struct SlotImpl {
     const bool check = !referent;
     bool offered = *iid == IID_IUnknown || (referent && *iid == IID_IReferentItem) ||
                    (item.kind == K::kClassifier && *iid == IID_IClassifierItem) ||
-                   (check && *iid == IID_iCheckItem) || (item.kind == K::kPrintCheck && *iid == IID_iPrintCheckItem) ||
+                   (check && *iid == IID_iCheckItem) ||
+                   (item.kind == K::kPrintCheck && *iid == IID_iPrintCheckItem) ||
                    (item.kind == K::kCheckLine && *iid == IID_iCheckCurrLine) ||
                    (item.kind == K::kPayBinding && *iid == IID_iPayBinding);
     if (!offered) return kE_NOINTERFACE;
@@ -297,7 +302,9 @@ struct SlotImpl {
     const auto* wanted = reinterpret_cast<const HostInterface*>(item);
     return std::find(members.begin(), members.end(), wanted) != members.end() ? 1 : 0;
   }
-  static int32_t ORB_STDCALL SubItemCount(void* self) { return static_cast<int32_t>(Item(self).subItems.size()); }
+  static int32_t ORB_STDCALL SubItemCount(void* self) {
+    return static_cast<int32_t>(Item(self).subItems.size());
+  }
   static void ORB_STDCALL SubItem(IUnknown** result, void* self, int32_t index) {
     *result = nullptr;
     const auto& items = Item(self).subItems;
@@ -508,8 +515,8 @@ HostObject& SubstituteHost::AddObject(const std::string& label) {
 
 HostInterface& SubstituteHost::AddItem(int32_t table, int32_t id, const std::string& label, bool classifier) {
   std::lock_guard<std::mutex> lock(mutex_);
-  HostInterface& item =
-      interfaces_.emplace_back(classifier ? HostInterface::Kind::kClassifier : HostInterface::Kind::kReferent, label);
+  HostInterface& item = interfaces_.emplace_back(
+      classifier ? HostInterface::Kind::kClassifier : HostInterface::Kind::kReferent, label);
   HostObject& object = objects_.emplace_back();
   object.label = label;
   object.interfaces.emplace_back(IID_IReferentItem, item.AsUnknown());

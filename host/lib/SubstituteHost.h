@@ -25,11 +25,11 @@ namespace host {
 // A host object, seen by the module as an opaque pointer (slots 7 to 10, 16
 // and 17 of the services). Fill it before the module looks at it.
 struct HostObject {
-  std::string label;                               // names the object in Calls()
-  std::map<std::string, intptr_t> values;          // slot 7: int32s and objects
-  std::map<std::string, int64_t> int64s;           // slot 8
-  std::map<std::string, std::string> texts;        // slot 9
-  std::vector<void*> elements;                     // slots 16, 17: the object as a list
+  std::string label;                                    // names the object in Calls()
+  std::map<std::string, intptr_t> values;               // slot 7: int32s and objects
+  std::map<std::string, int64_t> int64s;                // slot 8
+  std::map<std::string, std::string> texts;             // slot 9
+  std::vector<void*> elements;                          // slots 16, 17: the object as a list
   std::vector<std::pair<TGUID, IUnknown*>> interfaces;  // slot 10
 
   void SetObject(const std::string& name, const HostObject* object) {
@@ -52,9 +52,9 @@ struct HostInterface {
   std::string name;
   std::string altName;
   int32_t code = 0;
-  std::map<std::string, int32_t> intProperties;   // slot 14
-  std::vector<HostInterface*> children;           // classifier slots 18, 19; null: cannot be given
-  std::vector<const HostInterface*> members;      // classifier slot 22
+  std::map<std::string, int32_t> intProperties;  // slot 14
+  std::vector<HostInterface*> children;          // classifier slots 18, 19; null: cannot be given
+  std::vector<const HostInterface*> members;     // classifier slot 22
   // Check items: the lines of a check, the bindings of a line (slots 16, 17).
   std::vector<HostInterface*> subItems;
 

@@ -15,7 +15,6 @@ namespace {
 using logtest::FaultFs;
 using logtest::ReadAll;
 using logtest::TempFolder;
-using ::testing::AnyOf;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
@@ -252,11 +251,7 @@ TEST_P(DiskFull, QueuedLinesSurviveAndNoWriterBlocks) {
       Put(w.get(), "refused line...\n");
       ADD_FAILURE() << "a full ring after a failed write did not raise";
     } catch (const EStreamError& e) {
-      if (testMode) {
-        EXPECT_THAT(e.what(), HasSubstr("No space left on device"));
-      } else {
-        EXPECT_THAT(e.what(), AnyOf(HasSubstr("No space left on device"), HasSubstr("no room")));
-      }
+      EXPECT_THAT(e.what(), HasSubstr("No space left on device"));
     }
   }
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
@@ -281,8 +276,14 @@ TEST_F(QueuedWriteFileTest, AWriterWaitsAboutTwoSecondsForRoomAndThenFails) {
   Writer w = Make(log, 0, 2, 9, {}, Env());
   EXPECT_EQ(Put(w.get(), "eight.\r\n"), 8);
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_THROW(Put(w.get(), "stuck\r\n"), EStreamError);
-  EXPECT_THROW(Put(w.get(), "stuck\r\n"), EStreamError);  // fails at once: the stall is recorded
+  for (int i = 0; i < 2; ++i) {  // the second fails at once: the stall is recorded
+    try {
+      Put(w.get(), "stuck\r\n");
+      ADD_FAILURE() << "no stream error";
+    } catch (const EStreamError& e) {
+      EXPECT_THAT(e.what(), HasSubstr("no room"));
+    }
+  }
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
   fs->gate.Set();
   EXPECT_TRUE(EventuallyHolds(log, "eight.\r\n"));
@@ -307,7 +308,8 @@ TEST_P(CommitError, AFullRingAfterAFailedOpenRaisesTheRecordedMessage) {
       Put(w.get(), "lost\r\n");
       ADD_FAILURE() << "no stream error";
     } catch (const EStreamError& e) {
-      EXPECT_THAT(e.what(), AnyOf(HasSubstr("Not a directory"), HasSubstr("no room")));
+      EXPECT_THAT(e.what(), HasSubstr("Cannot create log file"));
+      EXPECT_THAT(e.what(), HasSubstr("Not a directory"));
     }
   }
 }

@@ -165,6 +165,20 @@ TEST_F(RotationTest, DateStampedFilesGoOldestFirstByDayThenCounterAndOnlyOurs) {
   EXPECT_EQ(ReadAll(dir / "titles.20240105_11.log"), "new\n");
 }
 
+TEST_F(RotationTest, DateStampedZipKeepsOneArchiveADayAndDeletesTheOldestDays) {
+  for (const char* name : {"titles.20240103.log.zip", "titles.20240104.log.zip", "titles.20240104.log"})
+    WriteAll(dir / name, name);
+  auto w = Make("titles.log", 1, 2, {qwfoNewNaming, qwfoZip});
+  Put(w.get(), "day five\n");
+  EXPECT_EQ(Listing(dir.path()), "titles.20240104.log titles.20240104.log.zip titles.20240105.log.zip");
+  Put(w.get(), "again\n");  // into the same archive: the older archive stays
+  w.reset();
+  EXPECT_EQ(Listing(dir.path()), "titles.20240104.log titles.20240104.log.zip titles.20240105.log.zip");
+  EXPECT_TRUE(ArchiveIsValid("titles.20240105.log.zip"));
+  EXPECT_EQ(Entry("titles.20240105.log.zip", "titles.20240105.log"), "day five\n");
+  EXPECT_EQ(Entry("titles.20240105.log.zip", "titles.20240105_1.log"), "again\n");
+}
+
 TEST_F(RotationTest, NumberedKeepsAtMost999Files) {
   WriteAll(dir / "titles.tx998", "998");
   WriteAll(dir / "titles.tx999", "999");

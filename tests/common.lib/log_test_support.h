@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <mutex>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,8 +28,10 @@ namespace fs = std::filesystem;
 class TempFolder {
  public:
   TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "orbvidt-log-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
+    std::random_device random;
+    do {
+      path_ = fs::temp_directory_path() / ("orbvidt-log-" + std::to_string(random()));
+    } while (!fs::create_directory(path_));
   }
   ~TempFolder() {
     std::error_code ec;

@@ -13,9 +13,10 @@ namespace {
 
 std::set<std::string> DefinedDynamicSymbols(const std::string& path) {
   const std::filesystem::path listing =
-      std::filesystem::temp_directory_path() / ("orbvidt_symbols_" + std::filesystem::path(path).filename().string());
-  const std::string command = std::string(ORBVIDT_NM) + " -D --defined-only --format=posix '" + path + "' > '" +
-                              listing.string() + "'";
+      std::filesystem::temp_directory_path() /
+      ("orbvidt_symbols_" + std::filesystem::path(path).filename().string());
+  const std::string command = std::string(ORBVIDT_NM) + " -D --defined-only --format=posix '" + path +
+                              "' > '" + listing.string() + "'";
   EXPECT_EQ(std::system(command.c_str()), 0) << command;
   std::set<std::string> names;
   std::ifstream in(listing);

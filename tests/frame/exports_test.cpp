@@ -1,6 +1,7 @@
 // The six exports and the registry, through the test module's exports.
 #include <filesystem>
 #include <optional>
+#include <thread>
 
 #include "ModuleFixture.h"
 #include "frame/TQ3Contract.h"
@@ -70,8 +71,8 @@ TEST_F(ExportsTest, VersionCheck) {
     int32_t versionAfter;
   };
   const Case cases[] = {
-      {23, 89, 3, 22}, {100, 200, 3, 22}, {22, 89, 0, 22}, {1, 89, 0, 1},
-      {22, 88, 11, 22}, {22, 90, 0, 22}, {22, std::nullopt, 11, 22}, {22, -5, 11, 22},
+      {23, 89, 3, 22}, {100, 200, 3, 22},          {22, 89, 0, 22},  {1, 89, 0, 1}, {22, 88, 11, 22},
+      {22, 90, 0, 22}, {22, std::nullopt, 11, 22}, {22, -5, 11, 22},
   };
   for (const Case& c : cases) {
     host::SubstituteHost h;
@@ -139,14 +140,31 @@ TEST_F(ExportsTest, RegistryGrowsByFourSlots) {
   EXPECT_EQ(Command(next, u"slot"), u"2");
 }
 
+TEST_F(ExportsTest, HostThreadsTakingAndReleasingOneNumberShareOneLiveObject) {
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 8; ++t) {
+    threads.emplace_back([&] {
+      for (int i = 0; i < 300; ++i) {
+        host::ServerInterfaceRef ref;
+        ASSERT_EQ(GetServer(1, ref), 0);
+        // Objects being destroyed may still hold a slot; a live one answers.
+        EXPECT_EQ(ref.GetInterfaceInfo(host_, -7), "1");
+      }
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  host::ServerInterfaceRef last = Server(1);
+  EXPECT_EQ(Command(last, u"slot"), u"0");
+}
+
 TEST_F(ExportsTest, FailedCreationLeavesNoObject) {
   struct Case {
     const char* parameter;
     int32_t value;
     int32_t result;
   };
-  for (const Case c : {Case{"#TEST#InitResult", 42, 42}, Case{"#TEST#InitThrows", 1, 8},
-                       Case{"#TEST#CreateThrows", 1, 5}}) {
+  for (const Case c :
+       {Case{"#TEST#InitResult", 42, 42}, Case{"#TEST#InitThrows", 1, 8}, Case{"#TEST#CreateThrows", 1, 5}}) {
     host_.SetIntSysParameter(c.parameter, c.value);
     host::ServerInterfaceRef ref;
     EXPECT_EQ(GetServer(7, ref), c.result) << c.parameter;
@@ -181,7 +199,8 @@ TEST_F(ExportsTest, TheLastHostServicesPassedAreKeptUntilDoneDll) {
 class ModuleCopy {
  public:
   explicit ModuleCopy(const std::string& name) {
-    path_ = std::filesystem::temp_directory_path() / (name + "_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".so");
+    path_ = std::filesystem::temp_directory_path() /
+            (name + "_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".so");
     std::filesystem::copy_file(FRAME_TEST_MODULE, path_, std::filesystem::copy_options::overwrite_existing);
   }
   ~ModuleCopy() { std::filesystem::remove(path_); }

@@ -36,12 +36,16 @@ TEST_F(HostCallsTest, MissingParametersAndSettingsGiveTheDefault) {
   host_.SetIntSetting(1, 256);
   host_.SetStrSetting(0, "orbvidt.log");
   const std::pair<std::u16string, std::u16string> cases[] = {
-      {u"intsys:#SYS#TestMode", u"1"},   {u"intsys:#SYS#Missing", u"-1"},
+      {u"intsys:#SYS#TestMode", u"1"},
+      {u"intsys:#SYS#Missing", u"-1"},
       {u"strsys:#SYS#Missing", u"<default>"},
-      {u"intset:1", u"256"},             {u"intset:2", u"-1"},
-      {u"strset:0", u"orbvidt.log"},     {u"strset:3", u"<default>"},
+      {u"intset:1", u"256"},
+      {u"intset:2", u"-1"},
+      {u"strset:0", u"orbvidt.log"},
+      {u"strset:3", u"<default>"},
   };
-  for (const auto& [command, answer] : cases) EXPECT_EQ(Command(ref, command), answer) << platform::Utf16ToUtf8(command);
+  for (const auto& [command, answer] : cases)
+    EXPECT_EQ(Command(ref, command), answer) << platform::Utf16ToUtf8(command);
 }
 
 TEST_F(HostCallsTest, SettingsAreAskedForThisInterface) {

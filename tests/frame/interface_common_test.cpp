@@ -1,6 +1,7 @@
 // The base class's answers to the host, through the test module's object.
 #include <filesystem>
 #include <optional>
+
 #include "ModuleFixture.h"
 #include "frame/TQ3Contract.h"
 
@@ -16,9 +17,17 @@ TEST_F(InterfaceCommonTest, GetInterfaceInfo) {
     std::optional<std::string> text;  // nullopt: Info left nil
   };
   const Case cases[] = {
-      {-1, "1"}, {-2, "Frame test about"}, {-3, "22"}, {-4, moduleFile}, {-5, "0"},
+      {-1, "1"},
+      {-2, "Frame test about"},
+      {-3, "22"},
+      {-4, moduleFile},
+      {-5, "0"},
       // Three characters outside ASCII reach the host as their seven UTF-8 bytes.
-      {-6, "\xC3\xA9\xE2\x82\xAC\xC3\xBC"}, {-7, "7"}, {-8, std::nullopt}, {0, std::nullopt}, {5, std::nullopt},
+      {-6, "\xC3\xA9\xE2\x82\xAC\xC3\xBC"},
+      {-7, "7"},
+      {-8, std::nullopt},
+      {0, std::nullopt},
+      {5, std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(ref.GetInterfaceInfo(host_, c.param), c.text) << c.param;
   ref->GetInterfaceInfo(-1, nullptr);
@@ -32,11 +41,18 @@ TEST_F(InterfaceCommonTest, GetErrorMessageFormatWritesAtMostCapacity) {
     std::u16string text;
   };
   const Case cases[] = {
-      {5, 1024, u"Exception \"%s\""}, {5, 15, u"Exception \"%s\""}, {5, 14, u"Exception \"%s"},
-      {5, 4, u"Exc"}, {5, 1, u""}, {5, 0, u"<untouched>"}, {5, -3, u"<untouched>"},
-      {3, 100, u""}, {0, 100, u""},
+      {5, 1024, u"Exception \"%s\""},
+      {5, 15, u"Exception \"%s\""},
+      {5, 14, u"Exception \"%s"},
+      {5, 4, u"Exc"},
+      {5, 1, u""},
+      {5, 0, u"<untouched>"},
+      {5, -3, u"<untouched>"},
+      {3, 100, u""},
+      {0, 100, u""},
   };
-  for (const Case& c : cases) EXPECT_EQ(ref.ErrorMessageFormat(c.err, c.maxLen), c.text) << c.err << "/" << c.maxLen;
+  for (const Case& c : cases)
+    EXPECT_EQ(ref.ErrorMessageFormat(c.err, c.maxLen), c.text) << c.err << "/" << c.maxLen;
   ref->GetErrorMessageFormat(5, nullptr, 100);
 }
 

@@ -1,8 +1,10 @@
 // SendXmlQuery through the test module: the TQ3Query document the host
 // receives, the answer it gives, and the host strings around it.
 #include <stdexcept>
+#include <thread>
 
 #include "ModuleFixture.h"
+#include "platform/event.h"
 
 namespace {
 
@@ -31,7 +33,10 @@ TEST_F(XmlQueryTest, TheQueryIsWrappedAndSentAsUtf8) {
 TEST_F(XmlQueryTest, TheAnswerIsReadAndItsHostStringFreed) {
   host::ServerInterfaceRef ref = Server();
   const std::pair<std::string, std::u16string> cases[] = {
-      {"", u""}, {"<OK/>", u"<OK/>"}, {"\xC3\xA4nswer", u"\u00e4nswer"}, {std::string(5000, 'a'), std::u16string(5000, u'a')},
+      {"", u""},
+      {"<OK/>", u"<OK/>"},
+      {"\xC3\xA4nswer", u"\u00e4nswer"},
+      {std::string(5000, 'a'), std::u16string(5000, u'a')},
   };
   for (const auto& [answer, text] : cases) {
     host_.SetQueryHandler([answer = answer](const std::string&) { return answer; });
@@ -61,6 +66,27 @@ TEST_F(XmlQueryTest, AFailingHostReachesTheCaller) {
   EXPECT_EQ(ref.OnReceiveXml(u"query:<Q/>"), 5);
   EXPECT_EQ(ref.LastErrorParams()[0], u"host down");
   EXPECT_EQ(host_.QueryInterfaceRefs(), 0);
+}
+
+TEST_F(XmlQueryTest, AQueryInFlightKeepsItsOwnReferenceAcrossDoneDll) {
+  host::ServerInterfaceRef ref = Server();
+  platform::ManualResetEvent inside;
+  platform::ManualResetEvent proceed;
+  host_.SetQueryHandler([&](const std::string&) {
+    inside.Set();
+    proceed.Wait(platform::kInfinite);
+    return std::string("<late/>");
+  });
+  std::thread sender([&] { EXPECT_EQ(Command(ref, u"query:<Q/>"), u"<late/>"); });
+  ASSERT_TRUE(inside.Wait(platform::kInfinite));
+  module_->DoneDll();
+  EXPECT_EQ(host_.ServicesRefs(), 1) << "the query in flight holds the services";
+  proceed.Set();
+  sender.join();
+  EXPECT_EQ(host_.ServicesRefs(), 0);
+  // Without host services nothing more is sent.
+  EXPECT_EQ(Command(ref, u"query:<Q/>"), u"");
+  EXPECT_EQ(host_.Queries().size(), 1u);
 }
 
 }  // namespace

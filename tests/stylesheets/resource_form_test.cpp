@@ -46,8 +46,8 @@ bool IsAscii(const std::string& text) {
 }
 
 bool IsXsl(xmlNode* node, const char* name) {
-  return node->type == XML_ELEMENT_NODE && node->ns != nullptr && xmlStrcmp(node->ns->href, BAD_CAST kXslNamespace) == 0 &&
-         xmlStrcmp(node->name, BAD_CAST name) == 0;
+  return node->type == XML_ELEMENT_NODE && node->ns != nullptr &&
+         xmlStrcmp(node->ns->href, BAD_CAST kXslNamespace) == 0 && xmlStrcmp(node->name, BAD_CAST name) == 0;
 }
 
 std::string Attribute(xmlNode* node, const char* name) {
@@ -68,8 +68,8 @@ TEST(ResourceForm, SituationStylesheets) {
     else
       EXPECT_TRUE(IsAscii(text));
 
-    const xml::DocPtr doc(
-        xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr, XML_PARSE_NONET | XML_PARSE_NOBLANKS));
+    const xml::DocPtr doc(xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr,
+                                        XML_PARSE_NONET | XML_PARSE_NOBLANKS));
     ASSERT_NE(doc, nullptr);
     xmlNode* root = xmlDocGetRootElement(doc.get());
     ASSERT_TRUE(IsXsl(root, "stylesheet"));

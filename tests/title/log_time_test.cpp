@@ -1,6 +1,6 @@
-#include "title/LogTime.h"
-
 #include <gtest/gtest.h>
+
+#include "title/LogTime.h"
 
 namespace {
 

@@ -1,8 +1,7 @@
-#include "title/PrevXml.h"
-
 #include <gtest/gtest.h>
 
 #include "standart/stdtypes/Exception.h"
+#include "title/PrevXml.h"
 
 namespace {
 
@@ -14,8 +13,10 @@ struct AttachCase {
 
 TEST(AttachPrevXml, InsertsThePreviousDocumentAsTheThirdLine) {
   const AttachCase cases[] = {
-      {"crlf", u"<?xml?>\r\n<a>\r\n<b/>\r\n</a>\r\n", u"<?xml?>\r\n<a>\r\n<PrevXML>P</PrevXML>\r\n<b/>\r\n</a>\r\n"},
-      {"lone lf and cr", u"<?xml?>\n<a>\r<b/>\n</a>", u"<?xml?>\r\n<a>\r\n<PrevXML>P</PrevXML>\r\n<b/>\r\n</a>\r\n"},
+      {"crlf", u"<?xml?>\r\n<a>\r\n<b/>\r\n</a>\r\n",
+       u"<?xml?>\r\n<a>\r\n<PrevXML>P</PrevXML>\r\n<b/>\r\n</a>\r\n"},
+      {"lone lf and cr", u"<?xml?>\n<a>\r<b/>\n</a>",
+       u"<?xml?>\r\n<a>\r\n<PrevXML>P</PrevXML>\r\n<b/>\r\n</a>\r\n"},
       {"exactly two lines", u"<?xml?>\r\n<a/>", u"<?xml?>\r\n<a/>\r\n<PrevXML>P</PrevXML>\r\n"},
       {"two lines and a final break", u"<?xml?>\n<a/>\n", u"<?xml?>\r\n<a/>\r\n<PrevXML>P</PrevXML>\r\n"},
       {"empty lines count", u"\n\n<a/>", u"\r\n\r\n<PrevXML>P</PrevXML>\r\n<a/>\r\n"},
@@ -24,7 +25,8 @@ TEST(AttachPrevXml, InsertsThePreviousDocumentAsTheThirdLine) {
 }
 
 TEST(AttachPrevXml, PreviousDocumentKeepsItsOwnLineBreaks) {
-  EXPECT_EQ(AttachPrevXml(u"x\ny", u"<a>\n<b/>\r</a>\r\n"), u"x\r\ny\r\n<PrevXML><a>\n<b/>\r</a>\r\n</PrevXML>\r\n");
+  EXPECT_EQ(AttachPrevXml(u"x\ny", u"<a>\n<b/>\r</a>\r\n"),
+            u"x\r\ny\r\n<PrevXML><a>\n<b/>\r</a>\r\n</PrevXML>\r\n");
 }
 
 TEST(AttachPrevXml, FewerThanTwoLinesFails) {
@@ -36,8 +38,10 @@ TEST(StripXmlDeclaration, RemovesOnlyTheFirstExactDeclaration) {
       {u"<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<a/>", u"\r\n<a/>"},
       {u"<?XML VERSION=\"1.0\" ENCODING=\"UTF-8\"?>\n<a/>", u"\n<a/>"},
       {u"<?xml version='1.0' encoding='utf-8'?>\n<a/>", u"<?xml version='1.0' encoding='utf-8'?>\n<a/>"},
-      {u"<?xml version=\"1.0\" encoding=\"windows-1251\"?><a/>", u"<?xml version=\"1.0\" encoding=\"windows-1251\"?><a/>"},
-      {u"<?xml version=\"1.0\"  encoding=\"utf-8\"?><a/>", u"<?xml version=\"1.0\"  encoding=\"utf-8\"?><a/>"},
+      {u"<?xml version=\"1.0\" encoding=\"windows-1251\"?><a/>",
+       u"<?xml version=\"1.0\" encoding=\"windows-1251\"?><a/>"},
+      {u"<?xml version=\"1.0\"  encoding=\"utf-8\"?><a/>",
+       u"<?xml version=\"1.0\"  encoding=\"utf-8\"?><a/>"},
       {u"<a><?xml version=\"1.0\" encoding=\"utf-8\"?><?xml version=\"1.0\" encoding=\"utf-8\"?></a>",
        u"<a><?xml version=\"1.0\" encoding=\"utf-8\"?></a>"},
       {u"<a/>", u"<a/>"},

@@ -8,28 +8,33 @@
 
 namespace title_test {
 
-std::u16string OrderDocument(std::u16string_view situation, std::u16string_view guid, std::u16string_view body) {
+std::u16string OrderDocument(std::u16string_view situation, std::u16string_view guid,
+                             std::u16string_view body) {
   std::u16string doc(kDeclaration);
-  doc += u"\r\n<a Situation=\"";
+  doc += u"\n<a Situation=\"";
   doc += situation;
-  doc += u"\" RestCode=\"117\" DateTime=\"2026-12-22T12:06:02\" name=\"Event\" guid=\"";
+  doc += u"\" guid=\"";
   doc += guid;
-  doc += u"\">\r\n";
+  doc += u"\">\n";
   doc += body;
-  doc += u"\r\n</a>\r\n";
+  doc += u"\n</a>\n";
   return doc;
 }
 
 std::u16string Delivery(std::u16string_view payload) {
-  return std::u16string(kDeclaration) + u"\r\n<TQ3CMD CMD=\"XmlTransport\"><CUST_DISP><![CDATA[" +
+  return std::u16string(kDeclaration) + u"\n<TQ3CMD CMD=\"XmlTransport\"><CUST_DISP><![CDATA[" +
          std::u16string(payload) + u"]]></CUST_DISP></TQ3CMD>";
 }
 
-std::vector<std::string> ReadLines(const std::string& path) {
+std::string ReadText(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   std::stringstream content;
   content << file.rdbuf();
-  const std::string text = content.str();
+  return content.str();
+}
+
+std::vector<std::string> ReadLines(const std::string& path) {
+  const std::string text = ReadText(path);
   std::vector<std::string> lines;
   size_t start = 0;
   for (size_t i = 0; i < text.size(); ++i) {

@@ -10,12 +10,15 @@ namespace title_test {
 inline constexpr std::u16string_view kDeclaration = u"<?xml version=\"1.0\" encoding=\"utf-8\"?>";
 
 // A host order document: the declaration line, the root start tag on a line
-// of its own, the body, the end tag.
+// of its own, the body, the end tag, each line ended by LF (as a document
+// reads once it has come out of a delivery).
 std::u16string OrderDocument(std::u16string_view situation, std::u16string_view guid,
-                             std::u16string_view body = u"<Station code=\"1\" name=\"Hall cash 1\"/>");
+                             std::u16string_view body = u"<Station code=\"1\"/>");
 // An "XmlTransport" delivery carrying the payload in one CDATA section.
 std::u16string Delivery(std::u16string_view payload);
 
+// The whole file; empty when it is missing.
+std::string ReadText(const std::string& path);
 // The lines of a file (CR LF, LF or CR end a line), as UTF-8; none when the
 // file is missing.
 std::vector<std::string> ReadLines(const std::string& path);

@@ -1,5 +1,6 @@
 #include "title/xml/XmlDocument.h"
 
+#include <libxml/SAX2.h>
 #include <libxml/xmlsave.h>
 
 #include <climits>
@@ -37,12 +38,29 @@ void RefuseExternalEntities(xmlDoc* doc) {
   }
 }
 
+// libxml2 joins a CDATA section to the one right before it; they stay apart
+// here, as the document has them (two sections in CUST_DISP are refused).
+void KeepCDataSectionsApart(void* ctx, const xmlChar* value, int len) {
+  auto* ctxt = static_cast<xmlParserCtxt*>(ctx);
+  xmlNode* parent = ctxt->node;
+  if (parent == nullptr || parent->last == nullptr || parent->last->type != XML_CDATA_SECTION_NODE) {
+    xmlSAX2CDataBlock(ctx, value, len);
+    return;
+  }
+  xmlNode* section = xmlNewCDataBlock(ctxt->myDoc, value, len);
+  if (section == nullptr || xmlAddChild(parent, section) == nullptr) {
+    xmlFreeNode(section);
+    xmlStopParser(ctxt);
+  }
+}
+
 DocPtr Parse(std::string_view bytes, const char* encoding, int options) {
   if (bytes.size() > static_cast<size_t>(INT_MAX)) throw EXmlError("XML text too large to parse");
   ErrorCollector errors;
   ErrorCapture capture(errors);
   ParserCtxtPtr ctxt(xmlNewParserCtxt());
   if (!ctxt) throw EXmlError("out of memory creating an XML parser");
+  ctxt->sax->cdataBlock = KeepCDataSectionsApart;
   DocPtr doc(xmlCtxtReadMemory(ctxt.get(), bytes.data(), static_cast<int>(bytes.size()), nullptr, encoding,
                                options));
   if (!doc || !ctxt->wellFormed) {

@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <mutex>
 
+#include "platform/module.h"
+
 namespace xml {
 
 namespace {
@@ -102,6 +104,9 @@ void InitXmlEngine() {
     g_previousXsltError = xsltGenericError;
     g_previousXsltErrorContext = xsltGenericErrorContext;
     xsltSetGenericErrorFunc(nullptr, RouteXsltError);
+    // Both hooks point into this module, so it must stay mapped for the rest
+    // of the process even after the host unloads it.
+    platform::PinModule();
   });
 }
 

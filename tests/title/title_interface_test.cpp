@@ -1,0 +1,34 @@
+// What the module tells the host about itself, through its exports.
+#include <gtest/gtest.h>
+
+#include "title_service_fixture.h"
+
+namespace title_test {
+namespace {
+
+TEST_F(TitleService, DescribesItselfAsTheVideoTitleInterfaceVersion1) {
+  tDLLInfo info{};
+  int32_t errorCode = -1;
+  ASSERT_TRUE(module_->InitDll(3, info, errorCode));
+  EXPECT_EQ(std::string(info.Description.Text, info.Description.Length),
+            "ORB Video Title cash server interface");
+  EXPECT_EQ(info.DLLtype, 3);
+  EXPECT_EQ(info.DLLVersion, 1);
+  Start(/*testMode=*/false);
+  EXPECT_EQ(intf_.GetInterfaceInfo(host_, -1), "1");
+}
+
+// The XML engine's process-wide hooks point into the module: once they are in
+// place, unloading must leave the module mapped.
+TEST_F(TitleService, StaysLoadedOnceItsXmlEngineIsSetUp) {
+  Start(/*testMode=*/true);
+  Deliver(Delivery(OrderDocument(u"1", u"g1")));
+  Stop();
+  const std::string path = module_->Path();
+  module_->DoneDll();
+  module_.reset();
+  EXPECT_TRUE(host::IsModuleLoaded(path));
+}
+
+}  // namespace
+}  // namespace title_test
