@@ -23,8 +23,8 @@ class TStylesheetOwner {
 using ResourceLookup = std::function<std::optional<std::string_view>(std::string_view name)>;
 
 // Used by one thread at a time (the thread that processes documents); keeps
-// no state between calls but the bytes of COMMON, read on the first call that
-// finds its stylesheet.
+// no state between calls but COMMON (its bytes and their text), read on the
+// first call that finds its stylesheet.
 class TStylesheetTransformer {
  public:
   TStylesheetTransformer(TStylesheetOwner& owner, int32_t dllVersion,
@@ -51,4 +51,7 @@ class TStylesheetTransformer {
   ResourceLookup lookup_;
   // The bytes of COMMON exactly as stored; empty until first needed.
   std::string CommonXSL;
+  // CommonXSL as text, converted once when it is read, since every
+  // stylesheet is completed with it.
+  std::u16string CommonText;
 };
