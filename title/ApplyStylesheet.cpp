@@ -119,9 +119,15 @@ TStylesheetTransformer::TStylesheetTransformer(TStylesheetOwner& owner, int32_t 
 
 std::u16string TStylesheetTransformer::ApplyStylesheet(std::string_view ResourceName,
                                                        std::u16string_view Text) {
+  xml::DocPtr none;
+  return ApplyStylesheet(ResourceName, Text, none);
+}
+
+std::u16string TStylesheetTransformer::ApplyStylesheet(std::string_view ResourceName, std::u16string_view Text,
+                                                       xml::DocPtr& Parsed) {
   const std::optional<std::string_view> resource = lookup_(ResourceName);
   if (!resource) return {};
-  xml::DocPtr input = xml::ParseXmlText(Text);
+  xml::DocPtr input = Parsed ? std::move(Parsed) : xml::ParseXmlText(Text);
   if (CommonXSL.empty()) {
     const std::optional<std::string_view> common = lookup_("COMMON");
     if (!common) throw EXmlError("the stylesheet resource COMMON is missing");

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/resources.h"
+#include "title/xml/XmlPtr.h"
 
 // What the transformation needs from the title service.
 class TStylesheetOwner {
@@ -41,6 +42,10 @@ class TStylesheetTransformer {
   // Throws EXmlError when Text is not well-formed or COMMON is missing (the
   // caller reports it).
   std::u16string ApplyStylesheet(std::string_view ResourceName, std::u16string_view Text);
+  // The same, but when Parsed holds a document (the one parsed from Text by
+  // the caller) and the resource exists, that document is transformed and
+  // Parsed left empty, so that Text is not parsed once more.
+  std::u16string ApplyStylesheet(std::string_view ResourceName, std::u16string_view Text, xml::DocPtr& Parsed);
 
   // CommonXSL has been read.
   bool CommonLoaded() const { return !CommonXSL.empty(); }

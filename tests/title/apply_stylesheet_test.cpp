@@ -12,6 +12,7 @@
 #include "platform/resources.h"
 #include "standart/stdtypes/Exception.h"
 #include "title/ApplyStylesheet.h"
+#include "title/xml/XmlDocument.h"
 
 namespace {
 
@@ -250,6 +251,20 @@ TEST(ApplyStylesheetCommon, MissingIsThrownEmptyIsReadAgain) {
   empty.ApplyStylesheet("Mode_5", kDoc);
   EXPECT_EQ(reads, 2);
   EXPECT_TRUE(owner.log.empty());
+}
+
+// A document the caller has parsed already is the one transformed, and only
+// by a stylesheet that exists; the next transformation reads the text again.
+TEST_F(ApplyStylesheetTest, ParsedDocumentGoesToTheFirstStylesheetFound) {
+  owner_.testMode = true;
+  Add("MODE_5", Mode("<T n=\"{Order/@name}\"/>"));
+  TStylesheetTransformer t = Make();
+  xml::DocPtr parsed = xml::ParseXmlText(u"<a><Order name=\"parsed\"/></a>");
+  EXPECT_EQ(t.ApplyStylesheet("Mode_18", kDoc, parsed), u"");
+  ASSERT_NE(parsed, nullptr);
+  EXPECT_EQ(t.ApplyStylesheet("Mode_5", kDoc, parsed), std::u16string(kHeadLine) + u"<T n=\"parsed\"/>\r\n");
+  EXPECT_EQ(parsed, nullptr);
+  EXPECT_EQ(t.ApplyStylesheet("Mode_5", kDoc, parsed), std::u16string(kHeadLine) + u"<T n=\"T1\"/>\r\n");
 }
 
 TEST_F(ApplyStylesheetTest, InputNotWellFormedIsThrownToTheCaller) {
