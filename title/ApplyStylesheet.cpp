@@ -132,17 +132,19 @@ std::u16string TStylesheetTransformer::ApplyStylesheet(std::string_view Resource
     const std::optional<std::string_view> common = lookup_("COMMON");
     if (!common) throw EXmlError("the stylesheet resource COMMON is missing");
     CommonXSL.assign(*common);
-    CommonText = platform::AnsiToUtf16(CommonXSL);
+    CommonText = platform::Utf16ToUtf8(platform::AnsiToUtf16(CommonXSL));
   }
   try {
     // The stylesheet is parsed before it is completed, so it must be
     // well-formed on its own; character references are characters by the time
-    // the text is completed.
+    // the text is completed. The text is completed as UTF-8: the serializer
+    // writes UTF-8 and declares it, and "%" is never part of a longer
+    // sequence, so it is the text the characters would give.
     xml::DocPtr parsed = xml::ParseXmlBytes(*resource);
-    const std::u16string text = platform::Utf8ToUtf16(xml::SerializeXml(parsed.get()));
-    const std::optional<std::u16string> completed = FormatStrict(text, std::span(&CommonText, 1));
+    const std::optional<std::string> completed =
+        FormatStrict(xml::SerializeXml(parsed.get()), std::span(&CommonText, 1));
     if (!completed) throw EXmlError("the stylesheet holds a \"%\" other than one \"%s\" or a doubled \"%%\"");
-    xml::StylesheetPtr style = Compile(xml::ParseXmlText(*completed));
+    xml::StylesheetPtr style = Compile(xml::ParseXmlBytes(*completed));
     xml::DocPtr result = Transform(style.get(), input.get());
     // The result is read with the same settings as every other text: blank
     // text alone is no content.

@@ -56,7 +56,7 @@ class TStylesheetTransformer {
   ResourceLookup lookup_;
   // The bytes of COMMON exactly as stored; empty until first needed.
   std::string CommonXSL;
-  // CommonXSL as text, converted once when it is read, since every
+  // CommonXSL as text (UTF-8), converted once when it is read, since every
   // stylesheet is completed with it.
-  std::u16string CommonText;
+  std::string CommonText;
 };
