@@ -48,6 +48,10 @@ std::u16string BuildTitleCommand(std::u16string_view title, std::u16string_view 
   AppendCData(doc.get(), sendTitle, title);
   AppendCData(doc.get(), zavTitle, record);
   // The root alone: the command carries no declaration of its own.
-  const std::u16string joined = xml::JoinLinesCrLf(platform::Utf8ToUtf16(xml::SerializeXmlNode(root)));
-  return std::u16string(TrimBlanksAndControls(joined));
+  std::u16string command = xml::JoinLinesCrLf(platform::Utf8ToUtf16(xml::SerializeXmlNode(root)));
+  const std::u16string_view kept = TrimBlanksAndControls(command);
+  const size_t start = static_cast<size_t>(kept.data() - command.data());
+  command.erase(start + kept.size());
+  command.erase(0, start);
+  return command;
 }
