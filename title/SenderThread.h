@@ -12,6 +12,7 @@
 #include "platform/event.h"
 #include "platform/thread.h"
 #include "title/ApplyStylesheet.h"
+#include "title/xml/XmlPtr.h"
 
 class TORBVideoTitleServerInterface;
 
