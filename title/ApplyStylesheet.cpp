@@ -5,7 +5,7 @@
 #include <libxslt/xsltInternals.h>
 #include <libxslt/xsltutils.h>
 
-#include <array>
+#include <span>
 #include <vector>
 
 #include "platform/codepage.h"
@@ -61,9 +61,17 @@ xml::DocPtr Transform(xsltStylesheet* style, xmlDoc* input) {
   return result;
 }
 
+void AppendLines(std::u16string_view text, size_t skip, std::u16string& out) {
+  const std::vector<std::u16string_view> lines = xml::SplitLines(text);
+  for (size_t i = skip; i < lines.size(); ++i) {
+    out += lines[i];
+    out += u"\r\n";
+  }
+}
+
 // One top-level element of the result: serialized, parsed again, stamped,
 // serialized; the lines after the declaration.
-void AppendElementLines(xmlNode* element, const std::string* version, std::vector<std::u16string>& lines) {
+void AppendElementLines(xmlNode* element, const std::string* version, std::u16string& out) {
   xml::DocPtr single(xmlNewDoc(BAD_CAST "1.0"));
   xmlNode* copy = single ? xmlDocCopyNode(element, single.get(), 1) : nullptr;
   if (copy == nullptr) throw EXmlError("out of memory copying the transformation result");
@@ -77,34 +85,27 @@ void AppendElementLines(xmlNode* element, const std::string* version, std::vecto
       throw EXmlError("out of memory stamping the transformation result");
     }
   }
-  const std::u16string text = platform::Utf8ToUtf16(xml::SerializeXml(reparsed.get()));
-  const std::vector<std::u16string_view> split = xml::SplitLines(text);
-  for (size_t i = 1; i < split.size(); ++i) lines.emplace_back(split[i]);
+  AppendLines(platform::Utf8ToUtf16(xml::SerializeXml(reparsed.get())), 1, out);
 }
 
 // The text handed on: the fixed declaration line, then every top-level node
 // of the result on lines of its own (several elements may come from one
 // stylesheet; each keeps its place and gets its own stamp).
 std::u16string PostProcess(xmlDoc* result, const std::string* version) {
-  std::vector<std::u16string> lines{std::u16string(kFirstLine)};
+  std::u16string out(kFirstLine);
+  out += u"\r\n";
   bool element = false;
   for (xmlNode* node = result->children; node != nullptr; node = node->next) {
     if (node->type == XML_ELEMENT_NODE) {
       element = true;
-      AppendElementLines(node, version, lines);
+      AppendElementLines(node, version, out);
     } else if (node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE) {
       throw EXmlError("the transformation result holds text outside an element");
     } else {
-      const std::u16string text = platform::Utf8ToUtf16(xml::SerializeXmlNode(node));
-      for (std::u16string_view line : xml::SplitLines(text)) lines.emplace_back(line);
+      AppendLines(platform::Utf8ToUtf16(xml::SerializeXmlNode(node)), 0, out);
     }
   }
   if (!element) throw EXmlError("the transformation result holds no element");
-  std::u16string out;
-  for (const std::u16string& line : lines) {
-    out += line;
-    out += u"\r\n";
-  }
   return out;
 }
 
@@ -118,24 +119,32 @@ TStylesheetTransformer::TStylesheetTransformer(TStylesheetOwner& owner, int32_t 
 
 std::u16string TStylesheetTransformer::ApplyStylesheet(std::string_view ResourceName,
                                                        std::u16string_view Text) {
+  xml::DocPtr none;
+  return ApplyStylesheet(ResourceName, Text, none);
+}
+
+std::u16string TStylesheetTransformer::ApplyStylesheet(std::string_view ResourceName, std::u16string_view Text,
+                                                       xml::DocPtr& Parsed) {
   const std::optional<std::string_view> resource = lookup_(ResourceName);
   if (!resource) return {};
-  xml::DocPtr input = xml::ParseXmlText(Text);
+  xml::DocPtr input = Parsed ? std::move(Parsed) : xml::ParseXmlText(Text);
   if (CommonXSL.empty()) {
     const std::optional<std::string_view> common = lookup_("COMMON");
     if (!common) throw EXmlError("the stylesheet resource COMMON is missing");
     CommonXSL.assign(*common);
+    CommonText = platform::Utf16ToUtf8(platform::AnsiToUtf16(CommonXSL));
   }
   try {
     // The stylesheet is parsed before it is completed, so it must be
     // well-formed on its own; character references are characters by the time
-    // the text is completed.
+    // the text is completed. The text is completed as UTF-8: the serializer
+    // writes UTF-8 and declares it, and "%" is never part of a longer
+    // sequence, so it is the text the characters would give.
     xml::DocPtr parsed = xml::ParseXmlBytes(*resource);
-    const std::u16string text = platform::Utf8ToUtf16(xml::SerializeXml(parsed.get()));
-    const std::array<std::u16string, 1> args{platform::AnsiToUtf16(CommonXSL)};
-    const std::optional<std::u16string> completed = FormatStrict(text, args);
+    const std::optional<std::string> completed =
+        FormatStrict(xml::SerializeXml(parsed.get()), std::span(&CommonText, 1));
     if (!completed) throw EXmlError("the stylesheet holds a \"%\" other than one \"%s\" or a doubled \"%%\"");
-    xml::StylesheetPtr style = Compile(xml::ParseXmlText(*completed));
+    xml::StylesheetPtr style = Compile(xml::ParseXmlBytes(*completed));
     xml::DocPtr result = Transform(style.get(), input.get());
     // The result is read with the same settings as every other text: blank
     // text alone is no content.

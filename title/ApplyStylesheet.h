@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/resources.h"
+#include "title/xml/XmlPtr.h"
 
 // What the transformation needs from the title service.
 class TStylesheetOwner {
@@ -23,8 +24,8 @@ class TStylesheetOwner {
 using ResourceLookup = std::function<std::optional<std::string_view>(std::string_view name)>;
 
 // Used by one thread at a time (the thread that processes documents); keeps
-// no state between calls but the bytes of COMMON, read on the first call that
-// finds its stylesheet.
+// no state between calls but COMMON (its bytes and their text), read on the
+// first call that finds its stylesheet.
 class TStylesheetTransformer {
  public:
   TStylesheetTransformer(TStylesheetOwner& owner, int32_t dllVersion,
@@ -41,6 +42,10 @@ class TStylesheetTransformer {
   // Throws EXmlError when Text is not well-formed or COMMON is missing (the
   // caller reports it).
   std::u16string ApplyStylesheet(std::string_view ResourceName, std::u16string_view Text);
+  // The same, but when Parsed holds a document (the one parsed from Text by
+  // the caller) and the resource exists, that document is transformed and
+  // Parsed left empty, so that Text is not parsed once more.
+  std::u16string ApplyStylesheet(std::string_view ResourceName, std::u16string_view Text, xml::DocPtr& Parsed);
 
   // CommonXSL has been read.
   bool CommonLoaded() const { return !CommonXSL.empty(); }
@@ -51,4 +56,7 @@ class TStylesheetTransformer {
   ResourceLookup lookup_;
   // The bytes of COMMON exactly as stored; empty until first needed.
   std::string CommonXSL;
+  // CommonXSL as text (UTF-8), converted once when it is read, since every
+  // stylesheet is completed with it.
+  std::string CommonText;
 };

@@ -146,17 +146,17 @@ void TSenderThread::ProcessLocked(const TQueuedXml& item) {
   ProcessXml(item.Text, item.Situation);
 }
 
-std::u16string TSenderThread::WithPrevious(const std::u16string& Text) {
+std::u16string TSenderThread::WithPrevious(const std::u16string& Text, xml::DocPtr& Parsed) {
   if (PrevXML.empty()) return Text;
   std::u16string attached = AttachPrevXml(Text, PrevXML);
   try {
-    xml::ParseXmlText(attached);
+    Parsed = xml::ParseXmlText(attached);
     return attached;
   } catch (const EXmlError&) {
     // A document that is bad on its own fails here and keeps PrevXML; a sound
     // one goes on alone, so one bad previous document cannot fail every
     // later one.
-    xml::ParseXmlText(Text);
+    Parsed = xml::ParseXmlText(Text);
     ReportFailure(101, u"The document goes on without its previous document, which breaks its XML: " +
                            HandledExceptionMessage());
     return Text;
@@ -164,10 +164,13 @@ std::u16string TSenderThread::WithPrevious(const std::u16string& Text) {
 }
 
 void TSenderThread::ProcessXml(const std::u16string& Text, int32_t Situation) {
-  const std::u16string input = WithPrevious(Text);
+  // The document read to choose the text is the first transformation's
+  // input; the second reads the text anew.
+  xml::DocPtr parsed;
+  const std::u16string input = WithPrevious(Text, parsed);
   Log(2, input);
-  const std::u16string title = transformer_.ApplyStylesheet("Mode_" + std::to_string(Situation), input);
-  const std::u16string record = transformer_.ApplyStylesheet("ZAV_BK", input);
+  const std::u16string title = transformer_.ApplyStylesheet("Mode_" + std::to_string(Situation), input, parsed);
+  const std::u16string record = transformer_.ApplyStylesheet("ZAV_BK", input, parsed);
   SendTitles(title, record);
   PrevXML = StripXmlDeclaration(Text);
 }

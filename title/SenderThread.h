@@ -12,6 +12,7 @@
 #include "platform/event.h"
 #include "platform/thread.h"
 #include "title/ApplyStylesheet.h"
+#include "title/xml/XmlPtr.h"
 
 class TORBVideoTitleServerInterface;
 
@@ -75,8 +76,9 @@ class TSenderThread : public TStylesheetOwner {
   void ProcessXml(const std::u16string& Text, int32_t Situation);
   // The text to transform: the document with PrevXML attached, or the
   // document alone when the attachment breaks the XML but the document is
-  // sound (reported with 101).
-  std::u16string WithPrevious(const std::u16string& Text);
+  // sound (reported with 101). Parsed gets the text's document when it had
+  // to be parsed to choose it.
+  std::u16string WithPrevious(const std::u16string& Text, xml::DocPtr& Parsed);
   void SendTitles(const std::u16string& Title, const std::u16string& Record);
   void Log(int32_t level, const std::u16string& msg) noexcept;
 

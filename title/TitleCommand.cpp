@@ -33,13 +33,25 @@ std::u16string_view TrimBlanksAndControls(std::u16string_view text) {
 }  // namespace
 
 std::u16string BuildTitleCommand(std::u16string_view title, std::u16string_view record) {
-  const xml::DocPtr doc =
-      xml::ParseXmlText(u"<TQ3CMD CMD=\"XmlTransport\"><ORBVIDEO_SEND_TITLE/><ORBVIDEO_ZAV_TITLE/></TQ3CMD>");
-  xmlNode* root = xmlDocGetRootElement(doc.get());
-  xmlNode* sendTitle = xmlFirstElementChild(root);
+  // The fixed frame is built node by node: <TQ3CMD CMD="XmlTransport"> with
+  // its two empty children.
+  const xml::DocPtr doc(xmlNewDoc(BAD_CAST "1.0"));
+  xmlNode* root = doc ? xmlNewDocNode(doc.get(), nullptr, BAD_CAST "TQ3CMD", nullptr) : nullptr;
+  if (root == nullptr) throw EXmlError("out of memory creating the title command");
+  xmlDocSetRootElement(doc.get(), root);
+  xmlNode* sendTitle = xmlNewChild(root, nullptr, BAD_CAST "ORBVIDEO_SEND_TITLE", nullptr);
+  xmlNode* zavTitle = xmlNewChild(root, nullptr, BAD_CAST "ORBVIDEO_ZAV_TITLE", nullptr);
+  if (xmlNewProp(root, BAD_CAST "CMD", BAD_CAST "XmlTransport") == nullptr || sendTitle == nullptr ||
+      zavTitle == nullptr) {
+    throw EXmlError("out of memory creating the title command");
+  }
   AppendCData(doc.get(), sendTitle, title);
-  AppendCData(doc.get(), xmlNextElementSibling(sendTitle), record);
+  AppendCData(doc.get(), zavTitle, record);
   // The root alone: the command carries no declaration of its own.
-  const std::u16string joined = xml::JoinLinesCrLf(platform::Utf8ToUtf16(xml::SerializeXmlNode(root)));
-  return std::u16string(TrimBlanksAndControls(joined));
+  std::u16string command = xml::JoinLinesCrLf(platform::Utf8ToUtf16(xml::SerializeXmlNode(root)));
+  const std::u16string_view kept = TrimBlanksAndControls(command);
+  const size_t start = static_cast<size_t>(kept.data() - command.data());
+  command.erase(start + kept.size());
+  command.erase(0, start);
+  return command;
 }

@@ -16,111 +16,162 @@ constexpr std::array<char16_t, 32> kCp1252High = {
     0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
+// Every byte of the code page as its UTF-16 unit.
+constexpr std::array<char16_t, 256> kCp1252 = [] {
+  std::array<char16_t, 256> table{};
+  for (size_t b = 0; b < table.size(); ++b) {
+    const bool high = b >= 0x80 && b <= 0x9F && kCp1252High[b - 0x80] != 0;
+    table[b] = high ? kCp1252High[b - 0x80] : static_cast<char16_t>(b);
   }
+  return table;
+}();
+
+// Texts are mostly ASCII: the leading ASCII run is found a block at a time
+// (a loop the compiler can vectorize) and copied without decoding.
+constexpr size_t kBlock = 16;
+
+template <typename Unit>
+size_t AsciiPrefix(const Unit* text, size_t size) {
+  size_t i = 0;
+  for (; i + kBlock <= size; i += kBlock) {
+    uint32_t any = 0;
+    for (size_t k = 0; k < kBlock; ++k) any |= static_cast<uint32_t>(text[i + k]);
+    if (any >= 0x80) break;
+  }
+  while (i < size && static_cast<uint32_t>(text[i]) < 0x80) ++i;
+  return i;
 }
 
-void AppendUtf16(std::u16string& out, char32_t c) {
+bool IsHighSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(char32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// The code point at text[i] and how many units it takes; a lone surrogate is
+// the replacement character.
+char32_t CodePointAt(std::u16string_view text, size_t i, size_t& units) {
+  const char32_t c = text[i];
+  units = 1;
+  if (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+    units = 2;
+    return 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+  }
+  return IsHighSurrogate(c) || IsLowSurrogate(c) ? kReplacement : c;
+}
+
+size_t Utf8Length(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
+
+char* WriteUtf8(char* out, char32_t c) {
+  if (c < 0x80) {
+    *out++ = static_cast<char>(c);
+  } else if (c < 0x800) {
+    *out++ = static_cast<char>(0xC0 | (c >> 6));
+    *out++ = static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    *out++ = static_cast<char>(0xE0 | (c >> 12));
+    *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    *out++ = static_cast<char>(0xF0 | (c >> 18));
+    *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return out;
+}
+
+char16_t* WriteUtf16(char16_t* out, char32_t c) {
   if (c < 0x10000) {
-    out += static_cast<char16_t>(c);
+    *out++ = static_cast<char16_t>(c);
   } else {
     c -= 0x10000;
-    out += static_cast<char16_t>(0xD800 | (c >> 10));
-    out += static_cast<char16_t>(0xDC00 | (c & 0x3FF));
+    *out++ = static_cast<char16_t>(0xD800 | (c >> 10));
+    *out++ = static_cast<char16_t>(0xDC00 | (c & 0x3FF));
   }
+  return out;
+}
+
+// The code point of the well-formed UTF-8 sequence at text[i] and its length,
+// or 0 for a byte that starts none (truncated, bad continuation, overlong,
+// surrogate or beyond U+10FFFF).
+size_t DecodeUtf8(std::string_view text, size_t i, char32_t& c) {
+  const auto b = static_cast<unsigned char>(text[i]);
+  const size_t len = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
+  if (len == 0 || i + len > text.size()) return 0;
+  c = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
+  for (size_t k = 1; k < len; ++k) {
+    const auto cb = static_cast<unsigned char>(text[i + k]);
+    if ((cb & 0xC0) != 0x80) return 0;
+    c = (c << 6) | (cb & 0x3F);
+  }
+  static constexpr char32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (c < kMin[len] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
+  return len;
 }
 
 }  // namespace
 
 std::string Utf16ToUtf8(std::u16string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    char32_t c = text[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-        text[i + 1] <= 0xDFFF) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-      ++i;
-    } else if (c >= 0xD800 && c <= 0xDFFF) {
-      c = kReplacement;
-    }
-    AppendUtf8(out, c);
-  }
+  const size_t ascii = AsciiPrefix(text.data(), text.size());
+  // The exact length first, so that the text is written into one buffer.
+  size_t size = ascii;
+  for (size_t i = ascii, units = 0; i < text.size(); i += units) size += Utf8Length(CodePointAt(text, i, units));
+  std::string out(size, '\0');
+  char* p = out.data();
+  for (size_t i = 0; i < ascii; ++i) p[i] = static_cast<char>(text[i]);
+  p += ascii;
+  for (size_t i = ascii, units = 0; i < text.size(); i += units) p = WriteUtf8(p, CodePointAt(text, i, units));
   return out;
 }
 
 std::u16string Utf8ToUtf16(std::string_view text) {
-  std::u16string out;
-  out.reserve(text.size());
-  size_t i = 0;
+  const size_t ascii = AsciiPrefix(text.data(), text.size());
+  // Never more units than bytes: one buffer of the input's length, cut to
+  // what was written.
+  std::u16string out(text.size(), u'\0');
+  char16_t* const begin = out.data();
+  for (size_t i = 0; i < ascii; ++i) begin[i] = static_cast<unsigned char>(text[i]);
+  char16_t* p = begin + ascii;
+  size_t i = ascii;
   while (i < text.size()) {
-    const auto b = static_cast<unsigned char>(text[i]);
-    size_t len = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
-    char32_t c = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
-    bool ok = len != 0 && i + len <= text.size();
-    for (size_t k = 1; ok && k < len; ++k) {
-      const auto cb = static_cast<unsigned char>(text[i + k]);
-      if ((cb & 0xC0) != 0x80) ok = false;
-      c = (c << 6) | (cb & 0x3F);
-    }
-    static constexpr char32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (ok && (c < kMin[len] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))) ok = false;
-    if (!ok) {
-      AppendUtf16(out, kReplacement);
+    char32_t c = 0;
+    const size_t len = DecodeUtf8(text, i, c);
+    if (len == 0) {
+      *p++ = static_cast<char16_t>(kReplacement);
       ++i;
       continue;
     }
-    AppendUtf16(out, c);
+    p = WriteUtf16(p, c);
     i += len;
   }
+  out.resize(static_cast<size_t>(p - begin));
   return out;
 }
 
 std::string Utf16ToAnsi(std::u16string_view text) {
-  std::string out;
-  out.reserve(text.size());
+  std::string out(text.size(), '\0');
+  char* const begin = out.data();
+  char* p = begin;
   for (size_t i = 0; i < text.size(); ++i) {
     const char16_t c = text[i];
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
-      out += static_cast<char>(c);
+      *p++ = static_cast<char>(c);
       continue;
     }
     char mapped = '?';
-    for (size_t k = 0; k < kCp1252High.size(); ++k) {
-      const char16_t m = kCp1252High[k] ? kCp1252High[k] : static_cast<char16_t>(0x80 + k);
-      if (m == c) mapped = static_cast<char>(0x80 + k);
+    for (size_t b = 0x80; b <= 0x9F; ++b) {
+      if (kCp1252[b] == c) mapped = static_cast<char>(b);
     }
     // A surrogate pair is one character and gets one '?'.
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) ++i;
-    out += mapped;
+    if (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) ++i;
+    *p++ = mapped;
   }
+  out.resize(static_cast<size_t>(p - begin));
   return out;
 }
 
 std::u16string AnsiToUtf16(std::string_view text) {
-  std::u16string out;
-  out.reserve(text.size());
-  for (char ch : text) {
-    const auto b = static_cast<unsigned char>(ch);
-    if (b >= 0x80 && b <= 0x9F && kCp1252High[b - 0x80])
-      out += kCp1252High[b - 0x80];
-    else
-      out += static_cast<char16_t>(b);
-  }
+  std::u16string out(text.size(), u'\0');
+  char16_t* p = out.data();
+  for (size_t i = 0; i < text.size(); ++i) p[i] = kCp1252[static_cast<unsigned char>(text[i])];
   return out;
 }
 

@@ -12,6 +12,7 @@
 #include "platform/resources.h"
 #include "standart/stdtypes/Exception.h"
 #include "title/ApplyStylesheet.h"
+#include "title/xml/XmlDocument.h"
 
 namespace {
 
@@ -249,6 +250,41 @@ TEST(ApplyStylesheetCommon, MissingIsThrownEmptyIsReadAgain) {
   EXPECT_FALSE(empty.CommonLoaded());
   empty.ApplyStylesheet("Mode_5", kDoc);
   EXPECT_EQ(reads, 2);
+  EXPECT_TRUE(owner.log.empty());
+}
+
+// A document the caller has parsed already is the one transformed, and only
+// by a stylesheet that exists; the next transformation reads the text again.
+TEST_F(ApplyStylesheetTest, ParsedDocumentGoesToTheFirstStylesheetFound) {
+  owner_.testMode = true;
+  Add("MODE_5", Mode("<T n=\"{Order/@name}\"/>"));
+  TStylesheetTransformer t = Make();
+  xml::DocPtr parsed = xml::ParseXmlText(u"<a><Order name=\"parsed\"/></a>");
+  EXPECT_EQ(t.ApplyStylesheet("Mode_18", kDoc, parsed), u"");
+  ASSERT_NE(parsed, nullptr);
+  EXPECT_EQ(t.ApplyStylesheet("Mode_5", kDoc, parsed), std::u16string(kHeadLine) + u"<T n=\"parsed\"/>\r\n");
+  EXPECT_EQ(parsed, nullptr);
+  EXPECT_EQ(t.ApplyStylesheet("Mode_5", kDoc, parsed), std::u16string(kHeadLine) + u"<T n=\"T1\"/>\r\n");
+}
+
+// COMMON is stored in the system's code page, a stylesheet in whatever
+// encoding it declares: both reach the title as the same characters.
+TEST(ApplyStylesheetCommon, NonAsciiInCommonAndStylesheetArrivesAsCharacters) {
+  FakeOwner owner;
+  owner.testMode = true;
+  const std::string common = "<xsl:template name=\"Shared\"><S c=\"caf\xE9 \x80 100%\"/></xsl:template>\n";
+  const std::string mode =
+      "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n"
+      "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">\n"
+      "<xsl:output method=\"xml\" encoding=\"UTF-8\"/>\n%s\n"
+      "<xsl:template match=\"a\"><T m=\"\xE9\xFC\"><xsl:call-template name=\"Shared\"/></T></xsl:template>"
+      "</xsl:stylesheet>";
+  std::vector<platform::ResourceEntry> table{{"COMMON", common}, {"MODE_5", mode}};
+  TStylesheetTransformer t(owner, 1, [&](std::string_view name) { return platform::FindResourceIn(table, name); });
+  for (int call = 0; call < 2; ++call) {
+    EXPECT_EQ(t.ApplyStylesheet("Mode_5", kDoc),
+              std::u16string(kHeadLine) + u"<T m=\"\u00e9\u00fc\"><S c=\"caf\u00e9 \u20ac 100%\"/></T>\r\n");
+  }
   EXPECT_TRUE(owner.log.empty());
 }
 
