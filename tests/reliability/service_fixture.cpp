@@ -4,7 +4,9 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <regex>
 #include <sstream>
+#include <thread>
 
 #include "platform/codepage.h"
 
@@ -45,6 +47,28 @@ std::string ReadFile(const std::filesystem::path& path) {
 }
 
 bool Contains(std::string_view text, std::string_view part) { return text.find(part) != text.npos; }
+
+size_t TimeStampLines(std::string_view log) {
+  static const std::regex kBareTimeStamp(R"(\d\d\.\d\d\.\d{4} \d\d:\d\d:\d\d:\d{3})");
+  size_t count = 0;
+  for (size_t start = 0; start < log.size();) {
+    size_t end = log.find("\r\n", start);
+    if (end == log.npos) end = log.size();
+    const std::string line(log.substr(start, end - start));
+    if (std::regex_match(line, kBareTimeStamp)) ++count;
+    start = end + 2;
+  }
+  return count;
+}
+
+bool WaitUntil(const std::function<bool()>& condition) {
+  const auto end = std::chrono::steady_clock::now() + kNoHang;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
 
 int64_t PeakMemoryMiB() {
   rusage usage{};

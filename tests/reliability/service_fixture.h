@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -34,6 +35,12 @@ std::u16string Delivery(std::u16string_view payload);
 std::string Utf8(std::u16string_view text);
 std::string ReadFile(const std::filesystem::path& path);
 bool Contains(std::string_view text, std::string_view part);
+// Lines that hold nothing but a "dd.mm.yyyy hh:mm:ss:zzz" time stamp: one
+// is logged for every title command.
+size_t TimeStampLines(std::string_view log);
+// Polls until the condition holds; false only when it still fails after
+// kNoHang.
+bool WaitUntil(const std::function<bool()>& condition);
 // The peak resident memory of this process so far, in MiB.
 int64_t PeakMemoryMiB();
 
