@@ -144,7 +144,7 @@ TEST_P(HostileInput, IsReportedOrAcceptedCleanlyWithBoundedMemory) {
   const std::u16string delivery = c.delivery(folder_.string());
   const int64_t before = PeakMemoryMiB();
   EXPECT_EQ(Deliver(delivery), 0);
-  EXPECT_LT(PeakMemoryMiB() - before, kSmallInputMiB);
+  EXPECT_LT(PeakMemoryMiB() - before, kSmallInputMiB * kMemoryFactor);
 
   // What the module saw: the text up to its first NUL.
   const std::string received = platform::Utf16ToAnsi(std::u16string_view(delivery).substr(0, delivery.find(u'\0')));
@@ -198,7 +198,7 @@ TEST_F(ServiceFixture, DISABLED_QuadraticEntityExpansionInAnAttributeIsRefused) 
   const int64_t before = PeakMemoryMiB();
   EXPECT_EQ(Deliver(Delivery(OrderDocument(u"11", OrderNamed(References(u"e", 3000)), BigEntity(u"a", u"e", 10000)))),
             0);
-  EXPECT_LT(PeakMemoryMiB() - before, 64);
+  EXPECT_LT(PeakMemoryMiB() - before, 64 * kMemoryFactor);
   ASSERT_EQ(faults32_record_count(), 1);
   EXPECT_EQ(faults32::RecordView(faults32_record(0)).Code(), 2433);
   EXPECT_TRUE(host_.Queries().empty());
@@ -304,7 +304,7 @@ TEST_P(BigDelivery, IsHandledWithinAFewTimesItsSize) {
   const std::u16string delivery = c.delivery();
   const int64_t before = PeakMemoryMiB();
   EXPECT_EQ(Deliver(delivery), 0);
-  EXPECT_LT(PeakMemoryMiB() - before, 1024);
+  EXPECT_LT(PeakMemoryMiB() - before, 1024 * kMemoryFactor);
   if (c.outcome == Outcome::kReported) {
     ASSERT_EQ(faults32_record_count(), 1);
     const faults32::RecordView record(faults32_record(0));

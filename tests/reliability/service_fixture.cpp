@@ -48,6 +48,12 @@ std::string ReadFile(const std::filesystem::path& path) {
 
 bool Contains(std::string_view text, std::string_view part) { return text.find(part) != text.npos; }
 
+size_t Occurrences(std::string_view text, std::string_view part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != text.npos; at = text.find(part, at + part.size())) ++count;
+  return count;
+}
+
 size_t TimeStampLines(std::string_view log) {
   static const std::regex kBareTimeStamp(R"(\d\d\.\d\d\.\d{4} \d\d:\d\d:\d\d:\d{3})");
   size_t count = 0;

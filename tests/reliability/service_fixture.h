@@ -35,6 +35,7 @@ std::u16string Delivery(std::u16string_view payload);
 std::string Utf8(std::u16string_view text);
 std::string ReadFile(const std::filesystem::path& path);
 bool Contains(std::string_view text, std::string_view part);
+size_t Occurrences(std::string_view text, std::string_view part);
 // Lines that hold nothing but a "dd.mm.yyyy hh:mm:ss:zzz" time stamp: one
 // is logged for every title command.
 size_t TimeStampLines(std::string_view log);
@@ -43,6 +44,14 @@ size_t TimeStampLines(std::string_view log);
 bool WaitUntil(const std::function<bool()>& condition);
 // The peak resident memory of this process so far, in MiB.
 int64_t PeakMemoryMiB();
+// What a sanitizer multiplies memory by; bounds on memory scale with it.
+#if defined(__SANITIZE_THREAD__)
+inline constexpr int64_t kMemoryFactor = 8;
+#elif defined(__SANITIZE_ADDRESS__)
+inline constexpr int64_t kMemoryFactor = 3;
+#else
+inline constexpr int64_t kMemoryFactor = 1;
+#endif
 
 class ServiceFixture : public ::testing::Test {
  protected:
