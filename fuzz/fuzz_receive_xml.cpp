@@ -8,11 +8,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "host/lib/LoadedModule.h"
 #include "host/lib/ServerInterfaceRef.h"
 #include "host/lib/SubstituteHost.h"
+#include "standart/faults32/faults32_control.h"
 
 namespace {
 
@@ -31,6 +33,10 @@ struct Service {
     if (module.GetServerInterface(version, host.Services(), 1, &intf) != 0) std::abort();
     server = host::ServerInterfaceRef::Adopt(intf);
   }
+  ~Service() {
+    server.Release();
+    module.DoneDll();
+  }
   host::SubstituteHost host;
   host::LoadedModule module;
   host::ServerInterfaceRef server;
@@ -39,7 +45,16 @@ struct Service {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static Service* service = new Service();  // lives for the whole run, as the host's object does
+  // The substitute host keeps every query and the test error library every
+  // report: a fresh host and module now and then keep the run's memory flat,
+  // and exercise loading and releasing the module as well.
+  static std::unique_ptr<Service> service;
+  static unsigned inputs = 0;
+  if (inputs++ % 500 == 0) {
+    service.reset();
+    faults32_reset();
+    service = std::make_unique<Service>();
+  }
   if (size == 0) return 0;
   std::u16string text;
   if ((data[0] & 1) == 0) {
