@@ -113,6 +113,8 @@ struct DisappearingCase {
   bool moved;  // moved away rather than deleted
 };
 
+void PrintTo(const DisappearingCase& c, std::ostream* os) { *os << c.name; }
+
 class DisappearingLog : public LogFaults, public ::testing::WithParamInterface<DisappearingCase> {};
 
 // The file is closed after each batch, so the next line starts a new one;
