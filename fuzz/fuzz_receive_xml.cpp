@@ -18,8 +18,15 @@
 
 namespace {
 
+// Loaded once for the whole run, as the host loads it.
+host::LoadedModule& Module() {
+  static host::LoadedModule module(ORBVIDT_MODULE_PATH);
+  return module;
+}
+
+// A host with the title service's interface in test mode.
 struct Service {
-  Service() : module(ORBVIDT_MODULE_PATH) {
+  Service() {
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "orbvidt-fuzz-receive";
     std::filesystem::create_directories(folder);
     host.SetIntSysParameter("#SYS#CheckDBVersion", 89);
@@ -30,30 +37,39 @@ struct Service {
     host.SetIntSetting(1, 0);
     int32_t version = 22;
     void* intf = nullptr;
-    if (module.GetServerInterface(version, host.Services(), 1, &intf) != 0) std::abort();
+    if (Module().GetServerInterface(version, host.Services(), 1, &intf) != 0) std::abort();
     server = host::ServerInterfaceRef::Adopt(intf);
   }
   ~Service() {
     server.Release();
-    module.DoneDll();
+    Module().DoneDll();
   }
   host::SubstituteHost host;
-  host::LoadedModule module;
   host::ServerInterfaceRef server;
 };
+
+std::unique_ptr<Service>& TheService() {
+  static std::unique_ptr<Service> service;
+  return service;
+}
+
+void DropService() { TheService().reset(); }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The substitute host keeps every query and the test error library every
-  // report: a fresh host and module now and then keep the run's memory flat,
-  // and exercise loading and releasing the module as well.
-  static std::unique_ptr<Service> service;
+  // report: a fresh host and interface now and then keep the run's memory
+  // flat, and exercise DONEDLL and a new start as well.
   static unsigned inputs = 0;
   if (inputs++ % 500 == 0) {
-    service.reset();
+    TheService().reset();
     faults32_reset();
-    service = std::make_unique<Service>();
+    TheService() = std::make_unique<Service>();
+    // Registered once the module has made its first object, so at exit the
+    // host lets go of it before the module's own statics are destroyed.
+    static const int once = std::atexit(DropService);
+    (void)once;
   }
   if (size == 0) return 0;
   std::u16string text;
@@ -62,6 +78,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } else {
     for (size_t i = 1; i + 1 < size; i += 2) text.push_back(char16_t(data[i] | (data[i + 1] << 8)));
   }
-  if (service->server.OnReceiveXml(text) != 0) std::abort();
+  if (TheService()->server.OnReceiveXml(text) != 0) std::abort();
   return 0;
 }
