@@ -5,8 +5,6 @@
 // delivery is read.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cctype>
 #include <fstream>
 #include <functional>
 
@@ -190,8 +188,9 @@ TEST_F(ServiceFixture, NoDeliveryMakesTheModuleReachTheNetwork) {
 // only when the value is read, after the parser's own guard has passed: an
 // entity of 10,000 characters referenced 3,000 times in a 30 KB payload
 // becomes a 30 MB order name. FAULT: title/xml/XmlDocument.cpp (Parse)
-// accepts it; libxml2 expands it in full with quadratic copying (a larger
-// payload stalls the host's call for hours).
+// accepts it and the stylesheets expand it in full (here about 4 s and
+// 280 MB; 10,000 references take 28 s and 770 MB, time growing faster than
+// the expansion), all on the host's thread in test mode.
 TEST_F(ServiceFixture, DISABLED_QuadraticEntityExpansionInAnAttributeIsRefused) {
   faults32_reset();
   Start(/*testMode=*/true);
