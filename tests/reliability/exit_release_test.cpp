@@ -1,0 +1,41 @@
+// A host that holds the module and an interface in static objects, and exits
+// without DONEDLL, releases the interface when the process exits: after the
+// module's own static objects have been destroyed (the module registered them
+// when it made its first object, later than the host's statics).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "service_fixture.h"
+
+namespace reliability {
+namespace {
+
+// Made before the module is loaded, so they are destroyed after the module's
+// statics: the interface first, then the module, then the host.
+std::unique_ptr<host::SubstituteHost> gHost;
+std::unique_ptr<host::LoadedModule> gModule;
+host::ServerInterfaceRef gReleasedAtExit;
+
+// FAULT: frame/Registry.cpp keeps the registry (its lock and its slots) in a
+// function-local static that exit destroys while objects may still be alive;
+// the last Release then locks a destroyed lock and writes into the freed
+// slots (AddressSanitizer: heap-use-after-free in RegistryLeave at exit).
+// Found by fuzz_receive_xml. The failure shows at exit, under AddressSanitizer.
+TEST(ExitRelease, DISABLED_AnInterfaceReleasedAtProcessExitFindsTheModuleIntact) {
+  const char* module = std::getenv("ORBVIDT_MODULE");
+  ASSERT_NE(module, nullptr);
+  gHost = std::make_unique<host::SubstituteHost>();
+  gHost->SetIntSysParameter("#SYS#CheckDBVersion", 89);
+  gHost->SetIntSysParameter("#SYS#TestMode", 1);
+  gModule = std::make_unique<host::LoadedModule>(module);
+  int32_t version = 22;
+  void* intf = nullptr;
+  ASSERT_EQ(gModule->GetServerInterface(version, gHost->Services(), 1, &intf), 0);
+  gReleasedAtExit = host::ServerInterfaceRef::Adopt(intf);
+  EXPECT_EQ(gReleasedAtExit.OnReceiveXml(Delivery(OrderDocument(u"11"))), 0);
+}
+
+}  // namespace
+}  // namespace reliability
