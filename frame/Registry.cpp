@@ -1,6 +1,7 @@
 #include "frame/Registry.h"
 
 #include <algorithm>
+#include <atomic>
 #include <vector>
 
 #include "frame/InterfaceCommon.h"
@@ -10,7 +11,12 @@ namespace frame {
 
 namespace {
 
+// Set once the registry itself is gone (the module's statics are destroyed
+// at unload or at process exit); trivially destructible, so it stays readable.
+constinit std::atomic<bool> gRegistryGone{false};
+
 struct RegistryState {
+  ~RegistryState() { gRegistryGone = true; }
   platform::CriticalSection cs;
   std::vector<tInterfaceCommon*> slots;  // guarded by cs; null: empty slot
 };
@@ -37,6 +43,9 @@ void RegistryEnter(tInterfaceCommon* object) {
 }
 
 void RegistryLeave(tInterfaceCommon* object) {
+  // A host that releases its last object after exit began destroying the
+  // module's statics finds no registry to leave.
+  if (gRegistryGone) return;
   RegistryState& s = State();
   platform::Lock lock(s.cs);
   auto found = std::find(s.slots.begin(), s.slots.end(), object);

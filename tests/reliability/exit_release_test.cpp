@@ -18,12 +18,10 @@ std::unique_ptr<host::SubstituteHost> gHost;
 std::unique_ptr<host::LoadedModule> gModule;
 host::ServerInterfaceRef gReleasedAtExit;
 
-// FAULT: frame/Registry.cpp keeps the registry (its lock and its slots) in a
-// function-local static that exit destroys while objects may still be alive;
-// the last Release then locks a destroyed lock and writes into the freed
-// slots (AddressSanitizer: heap-use-after-free in RegistryLeave at exit).
-// Found by fuzz_receive_xml. The failure shows at exit, under AddressSanitizer.
-TEST(ExitRelease, DISABLED_AnInterfaceReleasedAtProcessExitFindsTheModuleIntact) {
+// The last Release then runs after exit destroyed the module's registry; it
+// must find nothing to leave rather than a destroyed lock and freed slots
+// (AddressSanitizer shows the difference, at exit).
+TEST(ExitRelease, AnInterfaceReleasedAtProcessExitFindsTheModuleIntact) {
   const char* module = std::getenv("ORBVIDT_MODULE");
   ASSERT_NE(module, nullptr);
   gHost = std::make_unique<host::SubstituteHost>();

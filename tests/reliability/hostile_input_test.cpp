@@ -186,12 +186,10 @@ TEST_F(ServiceFixture, NoDeliveryMakesTheModuleReachTheNetwork) {
 
 // The titles read attribute values, where libxml2 expands entity references
 // only when the value is read, after the parser's own guard has passed: an
-// entity of 10,000 characters referenced 3,000 times in a 30 KB payload
-// becomes a 30 MB order name. FAULT: title/xml/XmlDocument.cpp (Parse)
-// accepts it and the stylesheets expand it in full (here about 4 s and
-// 280 MB; 10,000 references take 28 s and 770 MB, time growing faster than
-// the expansion), all on the host's thread in test mode.
-TEST_F(ServiceFixture, DISABLED_QuadraticEntityExpansionInAnAttributeIsRefused) {
+// entity of 10,000 characters referenced 3,000 times in a 30 KB payload would
+// become a 30 MB order name, expanded on the host's thread in test mode. The
+// parse adds up what the references expand to and refuses the document.
+TEST_F(ServiceFixture, QuadraticEntityExpansionInAnAttributeIsRefused) {
   faults32_reset();
   Start(/*testMode=*/true);
   const int64_t before = PeakMemoryMiB();

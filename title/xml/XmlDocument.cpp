@@ -3,7 +3,10 @@
 #include <libxml/SAX2.h>
 #include <libxml/xmlsave.h>
 
+#include <algorithm>
 #include <climits>
+#include <map>
+#include <string>
 
 #include "platform/codepage.h"
 #include "standart/stdtypes/Exception.h"
@@ -17,6 +20,8 @@ namespace {
 // are removed after the parse: the parser's own blank option is a heuristic
 // that keeps some of them.
 constexpr int kParseOptions = XML_PARSE_NONET;
+
+xmlNode* NextInTree(xmlNode* node, const xmlNode* top, bool descend);
 
 struct SaveCtxtDeleter {
   void operator()(xmlSaveCtxt* p) const { xmlSaveClose(p); }
@@ -35,6 +40,73 @@ void RefuseExternalEntities(xmlDoc* doc) {
       throw EXmlError(std::string("the document declares the external entity \"") +
                       reinterpret_cast<const char*>(entity->name) + "\"; external entities are never loaded");
     }
+  }
+}
+
+// References to internal entities stay references: a value is expanded only
+// when it is read, in an attribute after the parser's own expansion guard has
+// run. So the expanded size of every reference is added up here, and a
+// document that would grow out of proportion when read is refused.
+constexpr size_t kMaxExpandedBytes = size_t{1} << 20;
+constexpr int kMaxEntityDepth = 40;
+
+class ExpansionMeter {
+ public:
+  explicit ExpansionMeter(xmlDoc* doc) : doc_(doc) {}
+
+  // The bytes `entity` expands to, at most just above the limit.
+  size_t Of(xmlEntity* entity, int depth) {
+    if (entity == nullptr || entity->etype != XML_INTERNAL_GENERAL_ENTITY) return 1;
+    if (depth > kMaxEntityDepth) return kMaxExpandedBytes + 1;
+    if (auto known = sizes_.find(entity); known != sizes_.end()) return known->second;
+    const size_t size = OfText(entity->content, depth + 1);
+    sizes_.emplace(entity, size);
+    return size;
+  }
+
+  void Add(size_t bytes) {
+    total_ += std::min(bytes, kMaxExpandedBytes + 1);
+    if (total_ > kMaxExpandedBytes)
+      throw EXmlError("the document's entity references expand to more than " +
+                      std::to_string(kMaxExpandedBytes) + " bytes");
+  }
+
+ private:
+  size_t OfText(const xmlChar* text, int depth) {
+    size_t size = 0;
+    for (const xmlChar* p = text; p != nullptr && *p != 0 && size <= kMaxExpandedBytes; ++p) {
+      const xmlChar* end = *p == '&' ? xmlStrchr(p, ';') : nullptr;
+      if (end == nullptr) {
+        ++size;
+      } else if (p[1] == '#') {
+        size += 4;
+        p = end;
+      } else {
+        const std::string name(reinterpret_cast<const char*>(p + 1), static_cast<size_t>(end - p - 1));
+        size += Of(xmlGetDocEntity(doc_, BAD_CAST name.c_str()), depth);
+        p = end;
+      }
+    }
+    return size;
+  }
+
+  xmlDoc* doc_;
+  std::map<const xmlEntity*, size_t> sizes_;
+  size_t total_ = 0;
+};
+
+void RefuseOversizedExpansion(xmlDoc* doc) {
+  if (doc->intSubset == nullptr || doc->intSubset->entities == nullptr) return;
+  ExpansionMeter meter(doc);
+  auto addReferences = [&](xmlNode* list) {
+    for (xmlNode* n = list; n != nullptr; n = n->next)
+      if (n->type == XML_ENTITY_REF_NODE) meter.Add(meter.Of(xmlGetDocEntity(doc, n->name), 0));
+  };
+  const auto* top = reinterpret_cast<const xmlNode*>(doc);
+  for (xmlNode* node = doc->children; node != nullptr; node = NextInTree(node, top, true)) {
+    if (node->type == XML_ENTITY_REF_NODE) meter.Add(meter.Of(xmlGetDocEntity(doc, node->name), 0));
+    if (node->type != XML_ELEMENT_NODE) continue;
+    for (xmlAttr* attr = node->properties; attr != nullptr; attr = attr->next) addReferences(attr->children);
   }
 }
 
@@ -68,6 +140,7 @@ DocPtr Parse(std::string_view bytes, const char* encoding, int options) {
     throw EXmlError(message.empty() ? std::string("not well-formed XML") : message);
   }
   RefuseExternalEntities(doc.get());
+  RefuseOversizedExpansion(doc.get());
   RemoveBlankTextNodes(doc.get());
   return doc;
 }
