@@ -132,7 +132,7 @@ TEST_P(DisappearingLog, TheNextLineStartsANewFile) {
   Stop();
   EXPECT_EQ(Received(LogText()), Range(2, 2));
   if (GetParam().moved) {
-    EXPECT_EQ(Received(ReadFile(folder_ / "moved.log")), Range(1, 1));
+    EXPECT_EQ(Received(ReadText(folder_ / "moved.log")), Range(1, 1));
   }
 }
 
@@ -154,17 +154,17 @@ TEST_F(LogFaults, ARotationWhoseRenameFailsKeepsEveryFileAndLine) {
 
   Start(/*testMode=*/true, /*logLevel=*/2);
   for (int n = 1; n <= 3; ++n) EXPECT_EQ(Deliver(Numbered(n)), 0);
-  EXPECT_EQ(ReadFile(folder_ / "title.tx1"), "kept 1");
-  EXPECT_EQ(ReadFile(folder_ / "title.tx2"), "kept 2");
-  EXPECT_EQ(Received(ReadFile(live)), Range(1, 3));
+  EXPECT_EQ(ReadText(folder_ / "title.tx1"), "kept 1");
+  EXPECT_EQ(ReadText(folder_ / "title.tx2"), "kept 2");
+  EXPECT_EQ(Received(ReadText(live)), Range(1, 3));
 
   bind.Undo();
   EXPECT_EQ(Deliver(Numbered(4)), 0);
   Stop();
-  EXPECT_EQ(ReadFile(folder_ / "title.tx2"), "kept 1") << "the rotation shifted the kept files once";
-  const std::string rotated = ReadFile(folder_ / "title.tx1");
+  EXPECT_EQ(ReadText(folder_ / "title.tx2"), "kept 1") << "the rotation shifted the kept files once";
+  const std::string rotated = ReadText(folder_ / "title.tx1");
   EXPECT_TRUE(rotated.starts_with("old live\r\n"));
-  EXPECT_EQ(Received(rotated + ReadFile(live)), Range(1, 4));
+  EXPECT_EQ(Received(rotated + ReadText(live)), Range(1, 4));
   EXPECT_EQ(Commands(4).size(), 4u);
 }
 

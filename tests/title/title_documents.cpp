@@ -1,37 +1,20 @@
 #include "title_documents.h"
 
-#include <fstream>
 #include <regex>
-#include <sstream>
-
-#include "platform/codepage.h"
 
 namespace title_test {
 
 std::u16string OrderDocument(std::u16string_view situation, std::u16string_view guid,
                              std::u16string_view body) {
-  std::u16string doc(kDeclaration);
-  doc += u"\n<a Situation=\"";
-  doc += situation;
-  doc += u"\" guid=\"";
-  doc += guid;
-  doc += u"\">\n";
-  doc += body;
-  doc += u"\n</a>\n";
-  return doc;
+  std::u16string attributes = u"Situation=\"";
+  attributes += situation;
+  attributes += u"\" guid=\"";
+  attributes += guid;
+  attributes += u"\"";
+  return test_support::OrderDocument(attributes, body, {}, u"\n");
 }
 
-std::u16string Delivery(std::u16string_view payload) {
-  return std::u16string(kDeclaration) + u"\n<TQ3CMD CMD=\"XmlTransport\"><CUST_DISP><![CDATA[" +
-         std::u16string(payload) + u"]]></CUST_DISP></TQ3CMD>";
-}
-
-std::string ReadText(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream content;
-  content << file.rdbuf();
-  return content.str();
-}
+std::u16string Delivery(std::u16string_view payload) { return test_support::Delivery(payload, u"\n"); }
 
 std::vector<std::string> ReadLines(const std::string& path) {
   const std::string text = ReadText(path);
@@ -58,7 +41,5 @@ std::string WithoutTimeStamp(const std::string& line) {
   if (!std::regex_search(line, match, kTimeStamp)) return line;
   return line.substr(size_t(match.length(0)));
 }
-
-std::string Utf8(std::u16string_view text) { return platform::Utf16ToUtf8(text); }
 
 }  // namespace title_test

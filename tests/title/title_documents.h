@@ -5,9 +5,13 @@
 #include <string_view>
 #include <vector>
 
+#include "support/order_documents.h"
+
 namespace title_test {
 
-inline constexpr std::u16string_view kDeclaration = u"<?xml version=\"1.0\" encoding=\"utf-8\"?>";
+using test_support::kDeclaration;
+using test_support::ReadText;
+using test_support::Utf8;
 
 // A host order document: the declaration line, the root start tag on a line
 // of its own, the body, the end tag, each line ended by LF (as a document
@@ -17,8 +21,6 @@ std::u16string OrderDocument(std::u16string_view situation, std::u16string_view 
 // An "XmlTransport" delivery carrying the payload in one CDATA section.
 std::u16string Delivery(std::u16string_view payload);
 
-// The whole file; empty when it is missing.
-std::string ReadText(const std::string& path);
 // The lines of a file (CR LF, LF or CR end a line), as UTF-8; none when the
 // file is missing.
 std::vector<std::string> ReadLines(const std::string& path);
@@ -26,7 +28,5 @@ std::vector<std::string> ReadLines(const std::string& path);
 // it; a line without a time stamp comes back unchanged.
 std::string WithoutTimeStamp(const std::string& line);
 bool HasTimeStamp(const std::string& line);
-
-std::string Utf8(std::u16string_view text);
 
 }  // namespace title_test
