@@ -1,5 +1,4 @@
 #pragma once
-#include <utility>
 // The slots of the host's interfaces that the module calls, with their exact
 // signatures. The host services interface has no declared type: the module
 // reads each function pointer from its table by slot number. A substitute
@@ -8,7 +7,6 @@
 #include <cstdint>
 
 #include "frame/TQ3Interfaces.h"
-#include "standart/stdtypes/InterfacedObject.h"
 
 namespace hostslots {
 
@@ -104,43 +102,49 @@ using ReleaseFn = uint32_t(ORB_STDCALL*)(void* self);
 
 }  // namespace hostslots
 
-// References to a host interface go through its table by slot: the host's
-// objects are not C++ objects of this module.
-struct SlotRefCounting {
-  template <class T>
-  static void AddRef(T* p) {
-    hostslots::Call<hostslots::AddRefFn>(p, 1);
-  }
-  template <class T>
-  static void Release(T* p) {
-    hostslots::Call<hostslots::ReleaseFn>(p, 2);
-  }
-};
-
-// One counted reference to a host interface. AddRef, Release and
-// QueryInterface go through its table by slot, like every other call into
-// the host; it offers no member access, since there is no C++ object behind.
+// One counted reference to a host interface. The host's objects are not C++
+// objects of this module, so AddRef, Release and QueryInterface go through
+// their tables by slot, like every other call into the host.
 template <class T>
-class HostPtr : public ComPtr<T, SlotRefCounting> {
-  using Base = ComPtr<T, SlotRefCounting>;
-
+class HostPtr {
  public:
-  using Base::Base;
-  HostPtr(Base base) : Base(std::move(base)) {}  // NOLINT: implicit, as the base
+  HostPtr() = default;
+  HostPtr(T* p) : p_(p) {  // NOLINT: implicit, like an interface variable
+    if (p_) hostslots::Call<hostslots::AddRefFn>(p_, 1);
+  }
+  HostPtr(const HostPtr& o) : HostPtr(o.p_) {}
+  HostPtr(HostPtr&& o) noexcept : p_(o.p_) { o.p_ = nullptr; }
+  ~HostPtr() { reset(); }
+  HostPtr& operator=(HostPtr o) noexcept {
+    T* old = p_;
+    p_ = o.p_;
+    o.p_ = old;
+    return *this;
+  }
   // Takes over a reference the caller already holds.
-  static HostPtr Adopt(T* p) { return HostPtr(Base::Adopt(p)); }
+  static HostPtr Adopt(T* p) {
+    HostPtr r;
+    r.p_ = p;
+    return r;
+  }
+  void reset() {
+    if (p_) {
+      T* old = p_;
+      p_ = nullptr;
+      hostslots::Call<hostslots::ReleaseFn>(old, 2);
+    }
+  }
+  T* get() const { return p_; }
+  explicit operator bool() const { return p_ != nullptr; }
 
   // The object's interface iid, or empty.
   template <class U>
   HostPtr<U> Query(const TGUID& iid) const {
     void* out = nullptr;
-    if (this->get() == nullptr ||
-        hostslots::Call<hostslots::QueryInterfaceFn>(this->get(), 0, &iid, &out) != kS_OK)
-      return {};
+    if (p_ == nullptr || hostslots::Call<hostslots::QueryInterfaceFn>(p_, 0, &iid, &out) != kS_OK) return {};
     return HostPtr<U>::Adopt(static_cast<U*>(out));
   }
 
  private:
-  using Base::operator->;
-  using Base::put;
+  T* p_ = nullptr;
 };

@@ -42,26 +42,13 @@ class TInterfacedObject {
   std::atomic<uint32_t> refCount_{0};
 };
 
-// Adds and releases references through the object's own AddRef/Release.
-struct MemberRefCounting {
-  template <class T>
-  static void AddRef(T* p) {
-    p->AddRef();
-  }
-  template <class T>
-  static void Release(T* p) {
-    p->Release();
-  }
-};
-
-// Holds one counted reference to an interface or object; Counting says how a
-// reference is added and released.
-template <class T, class Counting = MemberRefCounting>
+// Holds one counted reference to an interface or object with AddRef/Release.
+template <class T>
 class ComPtr {
  public:
   ComPtr() = default;
   ComPtr(T* p) : p_(p) {  // NOLINT: implicit, like an interface variable
-    if (p_) Counting::AddRef(p_);
+    if (p_) p_->AddRef();
   }
   ComPtr(const ComPtr& o) : ComPtr(o.p_) {}
   ComPtr(ComPtr&& o) noexcept : p_(o.p_) { o.p_ = nullptr; }
@@ -82,7 +69,7 @@ class ComPtr {
     if (p_) {
       T* old = p_;
       p_ = nullptr;
-      Counting::Release(old);
+      old->Release();
     }
   }
   T* get() const { return p_; }
