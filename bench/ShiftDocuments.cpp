@@ -4,7 +4,6 @@
 #include <libxml/tree.h>
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -12,6 +11,8 @@
 #include <stdexcept>
 
 #include "platform/codepage.h"
+#include "title/PrevXml.h"
+#include "title/xml/Lines.h"
 
 namespace bench {
 
@@ -59,28 +60,6 @@ std::string OrderDocument(const std::string& delivery) {
   return {};
 }
 
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\r' && text[i] != '\n') continue;
-    lines.push_back(text.substr(start, i - start));
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    start = i + 1;
-  }
-  if (start < text.size()) lines.push_back(text.substr(start));
-  return lines;
-}
-
-std::string WithoutDeclaration(const std::string& text) {
-  static const std::string kDeclaration = "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
-  std::string lower = text;
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-  const size_t at = lower.find(kDeclaration);
-  if (at == std::string::npos) return text;
-  return text.substr(0, at) + text.substr(at + kDeclaration.size());
-}
-
 }  // namespace
 
 std::vector<ShiftDocument> ReadShift(const std::string& folder) {
@@ -110,16 +89,12 @@ std::vector<ShiftDocument> ReadShift(const std::string& folder) {
   return shift;
 }
 
+// The order document with its predecessor attached, as the sender attaches it.
 std::string AttachedOrder(const std::vector<ShiftDocument>& shift, size_t index) {
-  const std::string& text = shift[index % shift.size()].order;
-  std::vector<std::string> lines = SplitLines(text);
-  if (index > 0 && lines.size() >= 2) {
-    const std::string& prev = shift[(index - 1) % shift.size()].order;
-    lines.insert(lines.begin() + 2, "<PrevXML>" + WithoutDeclaration(prev) + "</PrevXML>");
-  }
-  std::string joined;
-  for (const std::string& line : lines) joined += line + "\r\n";
-  return joined;
+  const std::u16string text = platform::Utf8ToUtf16(shift[index % shift.size()].order);
+  if (index == 0 || xml::SplitLines(text).size() < 2) return platform::Utf16ToUtf8(xml::JoinLinesCrLf(text));
+  const std::u16string prev = platform::Utf8ToUtf16(shift[(index - 1) % shift.size()].order);
+  return platform::Utf16ToUtf8(AttachPrevXml(text, StripXmlDeclaration(prev)));
 }
 
 }  // namespace bench

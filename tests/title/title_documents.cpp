@@ -2,6 +2,8 @@
 
 #include <regex>
 
+#include "title/xml/Lines.h"
+
 namespace title_test {
 
 std::u16string OrderDocument(std::u16string_view situation, std::u16string_view guid,
@@ -19,14 +21,7 @@ std::u16string Delivery(std::u16string_view payload) { return test_support::Deli
 std::vector<std::string> ReadLines(const std::string& path) {
   const std::string text = ReadText(path);
   std::vector<std::string> lines;
-  size_t start = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\r' && text[i] != '\n') continue;
-    lines.push_back(text.substr(start, i - start));
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    start = i + 1;
-  }
-  if (start < text.size()) lines.push_back(text.substr(start));
+  for (std::string_view line : xml::SplitLines(text)) lines.emplace_back(line);
   return lines;
 }
 
