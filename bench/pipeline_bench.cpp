@@ -6,6 +6,7 @@
 //   pipeline_bench [--docs N] [--repeat R] [--only ROW] [--module PATH] [--shift DIR]
 //   pipeline_bench --memory [--docs N] [--log-level L] [--test-mode]
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -15,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "bench/CountingHost.h"
 #include "bench/Floor.h"
 #include "bench/MemoryProbe.h"
 #include "bench/ModuleSession.h"
@@ -110,13 +110,17 @@ struct Mode {
 
 // Seconds for `docs` documents through the module, after one pass over the
 // shift that warms it up (COMMON read, the log file open, caches filled).
+void Configure(host::SubstituteHost& services, bool testMode, int32_t logLevel, const fs::path& logFile) {
+  services.SetIntSysParameter("#SYS#CheckDBVersion", 89);
+  services.SetIntSysParameter("#SYS#TestMode", testMode ? 1 : 0);
+  services.SetStrSetting(0, logFile.string());
+  services.SetIntSetting(1, logLevel);
+}
+
 double TimePipeline(const Options& o, const Mode& mode, const std::vector<bench::ShiftDocument>& shift,
                     const fs::path& logFile) {
   host::SubstituteHost services;
-  services.SetIntSysParameter("#SYS#CheckDBVersion", 89);
-  services.SetIntSysParameter("#SYS#TestMode", mode.testMode ? 1 : 0);
-  services.SetStrSetting(0, logFile.string());
-  services.SetIntSetting(1, mode.logLevel);
+  Configure(services, mode.testMode, mode.logLevel, logFile);
   bench::ModuleSession session(o.module, services.Services());
 
   const size_t warm = shift.size();
@@ -224,7 +228,18 @@ int Memory(const Options& o) {
   const std::vector<bench::ShiftDocument> shift = bench::ReadShift(o.shift);
   ScratchDir scratch;
   const bench::MemorySample atStart = bench::SampleMemory();
-  bench::CountingHost services(o.testMode, o.logLevel, (scratch.path / "orbvidt.log").string());
+  // The host counts and checks every title command but keeps none, so its own
+  // memory stays flat however many documents pass.
+  host::SubstituteHost services;
+  Configure(services, o.testMode, o.logLevel, scratch.path / "orbvidt.log");
+  services.KeepQueries(false);
+  std::atomic<uint64_t> malformed{0};
+  services.SetQueryHandler([&malformed](const std::string& query) {
+    if (query.find("<ORBVIDEO_SEND_TITLE>") == std::string::npos ||
+        query.find("<ORBVIDEO_ZAV_TITLE>") == std::string::npos)
+      ++malformed;
+    return std::string();
+  });
   bench::MemorySample base;
   {
     bench::ModuleSession session(o.module, services.Services());
@@ -242,20 +257,20 @@ int Memory(const Options& o) {
                 static_cast<unsigned long long>(warm), tunables ? tunables : "none");
     std::printf("%12s %12s %12s %14s %14s\n", "documents", "RSS KiB", "peak KiB", "heap bytes", "heap growth");
     for (uint64_t i = 0; i < total; ++i) {
-      if (i >= kInFlight && !services.WaitForCommands(i - kInFlight, kWaitLimit)) {
+      if (i >= kInFlight && !services.WaitForQueries(i - kInFlight, kWaitLimit)) {
         throw std::runtime_error("the sender stopped sending");
       }
       if (i == warm) {
-        if (!services.WaitForCommands(i, kWaitLimit)) throw std::runtime_error("the sender stopped sending");
+        if (!services.WaitForQueries(i, kWaitLimit)) throw std::runtime_error("the sender stopped sending");
         base = bench::SampleMemory();
         PrintSample(0, base, base);
       } else if (i > warm && (i - warm) % every == 0) {
-        if (!services.WaitForCommands(i, kWaitLimit)) throw std::runtime_error("the sender stopped sending");
+        if (!services.WaitForQueries(i, kWaitLimit)) throw std::runtime_error("the sender stopped sending");
         PrintSample(i - warm, bench::SampleMemory(), base);
       }
       session.Deliver(shift[i % shift.size()].delivery);
     }
-    if (!services.WaitForCommands(total, kWaitLimit)) throw std::runtime_error("title commands are missing");
+    if (!services.WaitForQueries(total, kWaitLimit)) throw std::runtime_error("title commands are missing");
     const bench::MemorySample end = bench::SampleMemory();
     PrintSample(o.docs, end, base);
     std::printf("growth over %llu documents: RSS %+lld KiB, heap %+lld bytes; peak RSS %lld KiB (%lld KiB before "
@@ -264,9 +279,9 @@ int Memory(const Options& o) {
                 static_cast<long long>(end.heapBytes - base.heapBytes), static_cast<long long>(end.peakKiB),
                 static_cast<long long>(atStart.rssKiB));
   }
-  if (services.Malformed() != 0) {
+  if (malformed.load() != 0) {
     std::fprintf(stderr, "%llu title commands lacked a title element\n",
-                 static_cast<unsigned long long>(services.Malformed()));
+                 static_cast<unsigned long long>(malformed.load()));
     return 1;
   }
   return 0;

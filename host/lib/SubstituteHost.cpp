@@ -232,7 +232,8 @@ struct SlotImpl {
     std::function<std::string(const std::string&)> handler;
     {
       std::lock_guard<std::mutex> lock(host.mutex_);
-      host.queries_.push_back(query);
+      ++host.queryCount_;
+      if (host.keepQueries_) host.queries_.push_back(query);
       handler = host.queryHandler_;
     }
     host.queriesChanged_.notify_all();
@@ -437,9 +438,19 @@ std::vector<std::string> SubstituteHost::Queries() const {
   return queries_;
 }
 
+size_t SubstituteHost::QueryCount() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return queryCount_;
+}
+
 bool SubstituteHost::WaitForQueries(size_t count, std::chrono::milliseconds timeout) const {
   std::unique_lock<std::mutex> lock(mutex_);
-  return queriesChanged_.wait_for(lock, timeout, [&] { return queries_.size() >= count; });
+  return queriesChanged_.wait_for(lock, timeout, [&] { return queryCount_ >= count; });
+}
+
+void SubstituteHost::KeepQueries(bool keep) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  keepQueries_ = keep;
 }
 
 void SubstituteHost::SetReportedLengthBias(int32_t bias, int32_t repeatBias) {

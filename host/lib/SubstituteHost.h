@@ -87,9 +87,14 @@ class SubstituteHost {
   // Called on the module's thread for each query, with its UTF-8 bytes; the
   // returned text is the answer; may throw to act as a failing host.
   void SetQueryHandler(std::function<std::string(const std::string& query)> handler);
-  // Every TQ3Query received, in order.
+  // Every TQ3Query received, in order (none while queries are not kept).
   std::vector<std::string> Queries() const;
+  // How many queries arrived, kept or not.
+  size_t QueryCount() const;
   bool WaitForQueries(size_t count, std::chrono::milliseconds timeout) const;
+  // For long runs: count queries (the handler still sees each) without
+  // keeping them, so the host's memory stays flat.
+  void KeepQueries(bool keep);
 
   // Faults of a careless host: slots 4, 6 and 9 report the length plus bias
   // (plus repeatBias for a repeated call, one whose capacity is neither of
@@ -153,6 +158,8 @@ class SubstituteHost {
   bool offerQuery_ = true;
   std::function<std::string(const std::string&)> queryHandler_;
   std::vector<std::string> queries_;
+  size_t queryCount_ = 0;
+  bool keepQueries_ = true;
   int32_t lengthBias_ = 0;
   int32_t repeatBias_ = 0;
   int32_t shortfall_ = 0;
