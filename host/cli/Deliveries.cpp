@@ -59,6 +59,7 @@ void Classify(Delivery& d) {
     Doc order = Parse(text);
     xmlNode* a = order ? xmlDocGetRootElement(order.get()) : nullptr;
     if (!a) return;
+    d.order = text;
     d.situation = Attribute(a, "Situation");
     d.expectsCommand = d.situation != "2" && d.situation != "17";
     return;

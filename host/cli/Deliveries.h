@@ -14,6 +14,7 @@ struct Delivery {
   // is neither 2 nor 17).
   bool expectsCommand = false;
   std::string situation;
+  std::string order;  // the order document it carries (UTF-8), "" when none
 };
 
 // Files as given; a folder contributes its *.xml files in name order.
