@@ -11,11 +11,22 @@ macro(orbvidt_apply_sanitizers)
   endif()
 endmacro()
 
-# One static library per source folder: every .cpp of the folder and of its
-# posix/ subfolder, minus the files that only the shared object compiles.
+# The subfolder of platform code this build compiles; the other is left out.
+if(WIN32)
+  set(ORBVIDT_OS_FOLDER win32)
+  set(ORBVIDT_OTHER_OS_FOLDER posix)
+else()
+  set(ORBVIDT_OS_FOLDER posix)
+  set(ORBVIDT_OTHER_OS_FOLDER win32)
+endif()
+
+# One static library per source folder: every .cpp of the folder and
+# of its subfolder for this operating system, minus the files that only the
+# module compiles.
 function(orbvidt_folder_library name)
   cmake_parse_arguments(ARG "" "" "EXCLUDE;LINK" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  list(FILTER sources EXCLUDE REGEX "/${ORBVIDT_OTHER_OS_FOLDER}/")
   foreach(ex IN LISTS ARG_EXCLUDE)
     list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${ex})
   endforeach()

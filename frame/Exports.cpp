@@ -1,34 +1,46 @@
 // The module's six entry points, with C linkage and the only symbols it makes
-// visible. Each forwards to the frame.
+// visible. Each forwards to the frame with the caller's floating-point state
+// set aside (platform/floating_point.h).
 #include <cstdint>
 
 #include "frame/EntryPoints.h"
+#include "platform/floating_point.h"
+#include "platform/module.h"
+#include "platform/register_convention.h"
 
-#define ORB_EXPORT extern "C" __attribute__((visibility("default")))
-
-// Arguments 1, 2 and 4 are not used.
-ORB_EXPORT uint8_t ORB_REGISTER INITDLL(intptr_t, intptr_t, int32_t Kind,
-                                        ORB_STACK_ARGS3(intptr_t, tDLLInfo* DLLInfo, int32_t* ErrorCode)) {
+// Host register convention: arguments 1 to 3 in registers, 4 to 6 on the
+// stack. Arguments 1, 2 and 4 are not used.
+ORB_MODULE_EXPORT uint8_t ORB_REGISTER_BODY(INITDLL)(intptr_t, intptr_t, int32_t Kind, intptr_t,
+                                                     tDLLInfo* DLLInfo, int32_t* ErrorCode) {
+  const platform::FloatingPointGuard fpu;
   return frame::InitDll(Kind, DLLInfo, ErrorCode) ? 1 : 0;
 }
+ORB_REGISTER_THUNK(INITDLL, 3, 24)
 
-ORB_EXPORT void DONEDLL() { frame::DoneDll(); }
+ORB_MODULE_EXPORT void DONEDLL() {
+  const platform::FloatingPointGuard fpu;
+  frame::DoneDll();
+}
 
-ORB_EXPORT int32_t ORB_STDCALL GetTQ3ServerInterface(int32_t* Version, IUnknown* Host, int32_t Number,
-                                                     void** Intf) {
+ORB_MODULE_EXPORT int32_t ORB_STDCALL GetTQ3ServerInterface(int32_t* Version, IUnknown* Host, int32_t Number,
+                                                            void** Intf) {
+  const platform::FloatingPointGuard fpu;
   return frame::GetServerInterface(Version, Host, Number, Intf);
 }
 
-ORB_EXPORT int32_t ORB_STDCALL GetTQ3ClientInterface(int32_t* Version, IUnknown* Host, int32_t Number,
-                                                     void** Intf) {
+ORB_MODULE_EXPORT int32_t ORB_STDCALL GetTQ3ClientInterface(int32_t* Version, IUnknown* Host, int32_t Number,
+                                                            void** Intf) {
+  const platform::FloatingPointGuard fpu;
   return frame::GetClientInterface(Version, Host, Number, Intf);
 }
 
 // The first argument is not used.
-ORB_EXPORT void ORB_STDCALL TQ3InterfaceServerEvents(intptr_t, uint32_t* Events) {
+ORB_MODULE_EXPORT void ORB_STDCALL TQ3InterfaceServerEvents(intptr_t, uint32_t* Events) {
+  const platform::FloatingPointGuard fpu;
   frame::ServerEvents(Events);
 }
 
-ORB_EXPORT void ORB_STDCALL TQ3InterfaceClientEvents(intptr_t, uint32_t* Events) {
+ORB_MODULE_EXPORT void ORB_STDCALL TQ3InterfaceClientEvents(intptr_t, uint32_t* Events) {
+  const platform::FloatingPointGuard fpu;
   frame::ClientEvents(Events);
 }

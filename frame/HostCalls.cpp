@@ -61,11 +61,11 @@ void tInterfaceCommon::SetHostStringFromBytes(char** str, const std::string& s) 
   const HostPtr<IUnknown> host = frame::CurrentHostServices();
   if (!host) return;
   const auto count = static_cast<int32_t>(s.size());
-  Call<SetHostStringLengthFn>(host.get(), kSetHostStringLength, str, count);
+  CallRegisterSlot<void>(host.get(), kSetHostStringLength, str, count);
   if (*str == nullptr) return;
   // Never write past what the host says it allocated.
   const int32_t allocated =
-      Call<HostStringLengthFn>(host.get(), kHostStringLength, static_cast<const char*>(*str));
+      CallRegisterSlot<int32_t>(host.get(), kHostStringLength, static_cast<const char*>(*str));
   std::memcpy(*str, s.data(), static_cast<size_t>(std::clamp(allocated, 0, count)));
 }
 
@@ -73,7 +73,7 @@ std::u16string tInterfaceCommon::GetHostString(const char* str) {
   if (str == nullptr) return {};
   const HostPtr<IUnknown> host = frame::CurrentHostServices();
   if (!host) return {};
-  const int32_t length = Call<HostStringLengthFn>(host.get(), kHostStringLength, str);
+  const int32_t length = CallRegisterSlot<int32_t>(host.get(), kHostStringLength, str);
   if (length <= 0) return {};
   return platform::Utf8ToUtf16(std::string_view(str, static_cast<size_t>(length)));
 }

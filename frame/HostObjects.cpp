@@ -110,8 +110,7 @@ bool tInterfaceCommon::GetObjInterface(void* Obj, const TGUID& IID, HostPtr<IUnk
   const HostPtr<IUnknown> host = frame::CurrentHostServices();
   if (Obj == nullptr || !host) return false;
   IUnknown* out = nullptr;
-  const bool offered = Call<GetObjInterfaceFn>(host.get(), kGetObjInterface, CommonInterface(), Obj,
-                                               ORB_STACK_ARGS2(&IID, &out)) != 0;
+  const bool offered = CallRegisterSlot<Bool>(host.get(), kGetObjInterface, CommonInterface(), Obj, &IID, &out) != 0;
   Intf = HostPtr<IUnknown>::Adopt(out);
   return offered && Intf;
 }
@@ -145,7 +144,7 @@ std::string tInterfaceCommon::RefItemName(IReferentItem* Item) { return ItemText
 std::string tInterfaceCommon::RefItemAltName(IReferentItem* Item) { return ItemText(Item, kRefItemAltName); }
 
 int32_t tInterfaceCommon::RefItemCode(IReferentItem* Item) {
-  return Item == nullptr ? 0 : Call<RefItemCodeFn>(Item, kRefItemCode);
+  return Item == nullptr ? 0 : CallRegisterSlot<int32_t>(Item, kRefItemCode);
 }
 
 HostPtr<IClassifierItem> tInterfaceCommon::RefItemMainParent(IReferentItem* Item, int32_t ParentColID) {
@@ -169,7 +168,7 @@ HostPtr<IClassifierItem> tInterfaceCommon::FindCategoryFor(IClassifierItem* Clas
                                                            IReferentItem* MenuItem) {
   if (Classification == nullptr) return {};
   if (Call<ClassifierContainsFn>(Classification, kClassifierContains, MenuItem)) return Classification;
-  const int32_t count = Call<ClassifierChildCountFn>(Classification, kClassifierChildCount);
+  const int32_t count = CallRegisterSlot<int32_t>(Classification, kClassifierChildCount);
   for (int32_t i = 0; i < count; ++i) {
     IUnknown* out = nullptr;
     const int32_t given =
@@ -194,7 +193,7 @@ void tInterfaceCommon::EnumCheckItems(void* Sessions, int32_t CheckItemRefColNum
     for (int32_t i = 0; i < count; ++i) {
       void* line = Call<ListItemFn>(host.get(), kListItem, CommonInterface(), lines, i);
       if (CheckItemRefColNum == 0 || GetIntProperty(line, "RefColNum", 0) == CheckItemRefColNum) {
-        Callback.Code(Callback.Data, line, Param, session);
+        platform::CallRegister<void>(Callback.Code, Callback.Data, line, Param, session);
       }
     }
   }
@@ -214,7 +213,7 @@ void tInterfaceCommon::EnumPayBindings(iPrintCheckItem* PrintCheck, tEnumPayBind
       IUnknown* rawBinding = nullptr;
       reinterpret_cast<SubItemFn>(InterfaceSlot(line.get(), kSubItem))(&rawBinding, line.get(), b);
       const HostPtr<iPayBinding> binding = AdoptAs<iPayBinding>(rawBinding);
-      if (binding) Callback.Code(Callback.Data, binding.get(), line.get(), Param);
+      if (binding) platform::CallRegister<void>(Callback.Code, Callback.Data, binding.get(), line.get(), Param);
     }
   }
 }

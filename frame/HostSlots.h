@@ -3,10 +3,13 @@
 // signatures. The host services interface has no declared type: the module
 // reads each function pointer from its table by slot number. A substitute
 // host builds its tables from the same signatures. Booleans from the host are
-// one byte, read as "not zero".
+// one byte, read as "not zero". Slots in the host's register convention have
+// no function type: their arguments are listed in a comment and they are
+// called through CallRegisterSlot.
 #include <cstdint>
 
 #include "frame/TQ3Interfaces.h"
+#include "platform/register_convention.h"
 
 namespace hostslots {
 
@@ -46,22 +49,21 @@ using GetInt64PropertyFn = Bool(ORB_STDCALL*)(void* self, Caller caller, void* o
                                               int64_t* value);
 using GetStrPropertyFn = Bool(ORB_STDCALL*)(void* self, Caller caller, void* obj, const char* name,
                                             char* buffer, int32_t* size);
-// Hands out a counted reference in intf.
-using GetObjInterfaceFn = Bool(ORB_REGISTER*)(void* self, Caller caller, void* obj,
-                                              ORB_STACK_ARGS2(const TGUID* iid, IUnknown** intf));
+// Register convention: (self, Caller caller, void* obj, const TGUID* iid,
+// IUnknown** intf) -> Bool; hands out a counted reference in intf.
 using FindReferentObjectFn = void*(ORB_STDCALL*)(void* self, Caller caller, int32_t table, int32_t id);
 using ReferentCountFn = int32_t(ORB_STDCALL*)(void* self, Caller caller, int32_t table);
 using ReferentObjectAtFn = void*(ORB_STDCALL*)(void* self, Caller caller, int32_t table, int32_t index);
 using ListCountFn = int32_t(ORB_STDCALL*)(void* self, Caller caller, void* list);
 using ListItemFn = void*(ORB_STDCALL*)(void* self, Caller caller, void* list, int32_t index);
-// Allocates, resizes or (length 0) frees the host string and updates *str.
-using SetHostStringLengthFn = void(ORB_REGISTER*)(void* self, char** str, int32_t length);
-using HostStringLengthFn = int32_t(ORB_REGISTER*)(void* self, const char* str);
+// Register convention: (self, char** str, int32_t length); allocates, resizes
+// or (length 0) frees the host string and updates *str.
+// Register convention: (self, const char* str) -> int32_t, its length.
 
 // ---- Host XML query interface (QueryInterface on the services) ----
+// Register convention: (self, int32_t zero, const char* bytes, int32_t length,
+// char** answer).
 inline constexpr int kXmlQuery = 3;
-using XmlQueryFn = void(ORB_REGISTER*)(void* self, int32_t zero, const char* bytes,
-                                       ORB_STACK_ARGS2(int32_t length, char** answer));
 
 // ---- IReferentItem, IClassifierItem ----
 inline constexpr int kRefItemName = 7;
@@ -73,12 +75,12 @@ inline constexpr int kClassifierChildCount = 19;
 inline constexpr int kClassifierContains = 22;
 // Fills a NUL-terminated 8-bit text of at most capacity bytes.
 using RefItemTextFn = void(ORB_STDCALL*)(void* self, char* buffer, int32_t capacity);
-using RefItemCodeFn = int32_t(ORB_REGISTER*)(void* self);
+// Slot 9, register convention: (self) -> int32_t.
 using RefItemIntPropertyFn = Bool(ORB_STDCALL*)(void* self, const char* name, int32_t* value);
 // 0 with a counted reference in child when the child can be given.
 using ClassifierChildFn = int32_t(ORB_STDCALL*)(void* self, int32_t index, const TGUID* iid,
                                                 IUnknown** child);
-using ClassifierChildCountFn = int32_t(ORB_REGISTER*)(void* self);
+// Slot 19, register convention: (self) -> int32_t.
 using ClassifierContainsFn = Bool(ORB_STDCALL*)(void* self, IReferentItem* item);
 
 // ---- iPrintCheckItem, iCheckCurrLine ----
@@ -93,6 +95,12 @@ using SubItemFn = void(ORB_STDCALL*)(IUnknown** result, void* self, int32_t inde
 template <class Fn, class... Args>
 auto Call(const void* intf, int slot, Args... args) {
   return reinterpret_cast<Fn>(InterfaceSlot(intf, slot))(const_cast<void*>(intf), args...);
+}
+
+// The same for a slot in the host's register convention.
+template <class R, class... Args>
+R CallRegisterSlot(const void* intf, int slot, Args... args) {
+  return platform::CallRegister<R>(InterfaceSlot(intf, slot), const_cast<void*>(intf), args...);
 }
 
 // ---- IUnknown slots of a host interface ----

@@ -59,13 +59,16 @@ inline constexpr int32_t kDLLtypeServerInterface = 3;
   uint32_t ORB_STDCALL Release() override { return tInterfaceCommon::Release(); }
 
 // Callbacks of the host object helpers: methods (code, then object) in the
-// host's register convention; one stack argument each.
+// host's register convention, called through platform::CallRegister with one
+// stack argument each.
+// Code(Self, Obj, Param, Session)
 struct tEnumCheckItemCallbackEx {
-  void(ORB_REGISTER* Code)(void* Self, void* Obj, void* Param, void* Session);
+  const void* Code;
   void* Data;
 };
+// Code(Self, PayBinding as iPayBinding*, CurrLine as iCheckCurrLine*, Param)
 struct tEnumPayBindingCallback {
-  void(ORB_REGISTER* Code)(void* Self, iPayBinding* PayBinding, iCheckCurrLine* CurrLine, void* Param);
+  const void* Code;
   void* Data;
 };
 

@@ -120,12 +120,14 @@ struct tShortString {
   char Text[N];
 };
 
-// DoneHandler(Sender): a method (code, then object), host register convention.
+// DoneHandler(Sender): a method (code, then object) in the host's register
+// convention (Self, Sender). The module never calls it.
 struct tDoneHandler {
-  void(ORB_REGISTER* Code)(void* Self, void* Sender);
+  const void* Code;
   void* Data;
 };
-using tActualInfoHandler = void(ORB_REGISTER*)(char16_t* Buffer, int32_t BufLen);
+// ActualInfoHandler(Buffer, BufLen), host register convention; never called.
+using tActualInfoHandler = const void*;
 
 struct tDLLInfo {
   uintptr_t Handle;

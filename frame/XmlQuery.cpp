@@ -22,7 +22,7 @@ class AnswerString {
   AnswerString& operator=(const AnswerString&) = delete;
   ~AnswerString() {
     try {
-      Call<SetHostStringLengthFn>(host_, kSetHostStringLength, &str_, 0);
+      CallRegisterSlot<void>(host_, kSetHostStringLength, &str_, int32_t{0});
     } catch (...) {
       // A host failing to free its own string must not end the process.
     }
@@ -31,7 +31,7 @@ class AnswerString {
   char** Ref() { return &str_; }
   std::u16string Read() const {
     if (str_ == nullptr) return {};
-    const int32_t length = Call<HostStringLengthFn>(host_, kHostStringLength, static_cast<const char*>(str_));
+    const int32_t length = CallRegisterSlot<int32_t>(host_, kHostStringLength, static_cast<const char*>(str_));
     if (length <= 0) return {};
     return platform::Utf8ToUtf16(std::string_view(str_, static_cast<size_t>(length)));
   }
@@ -54,7 +54,7 @@ std::u16string SendXmlQuery(const std::u16string& Xml) {
   document += kQueryTail;
 
   AnswerString answer(host.get());
-  Call<XmlQueryFn>(query.get(), kXmlQuery, 0, static_cast<const char*>(document.data()),
-                   ORB_STACK_ARGS2(static_cast<int32_t>(document.size()), answer.Ref()));
+  CallRegisterSlot<void>(query.get(), kXmlQuery, int32_t{0}, static_cast<const char*>(document.data()),
+                         static_cast<int32_t>(document.size()), answer.Ref());
   return answer.Read();
 }

@@ -1,18 +1,25 @@
 #pragma once
 // A critical section: a recursive lock, as the platform's critical sections
 // are, so a thread that already holds it may take it again.
+#include <memory>
 #include <mutex>
 
 namespace platform {
 
 class CriticalSection {
  public:
-  void lock() { mutex_.lock(); }
-  void unlock() { mutex_.unlock(); }
-  bool try_lock() { return mutex_.try_lock(); }
+  CriticalSection();
+  ~CriticalSection();
+  CriticalSection(const CriticalSection&) = delete;
+  CriticalSection& operator=(const CriticalSection&) = delete;
+
+  void lock();
+  void unlock();
+  bool try_lock();
 
  private:
-  std::recursive_mutex mutex_;
+  struct Impl;
+  const std::unique_ptr<Impl> impl_;
 };
 
 using Lock = std::lock_guard<CriticalSection>;

@@ -1,9 +1,8 @@
 #pragma once
 // Events with timed waits, as the design uses them: an auto-reset event wakes
 // one waiter and clears itself; a manual-reset event stays set until Reset.
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
+#include <memory>
 
 namespace platform {
 
@@ -11,7 +10,8 @@ inline constexpr uint32_t kInfinite = 0xFFFFFFFFu;
 
 class Event {
  public:
-  Event(bool manualReset, bool initiallySet) : manual_(manualReset), set_(initiallySet) {}
+  Event(bool manualReset, bool initiallySet);
+  ~Event();
   Event(const Event&) = delete;
   Event& operator=(const Event&) = delete;
 
@@ -22,10 +22,8 @@ class Event {
   bool Wait(uint32_t timeoutMs);
 
  private:
-  std::mutex mutex_;
-  std::condition_variable cv_;
-  const bool manual_;
-  bool set_;
+  struct Impl;
+  const std::unique_ptr<Impl> impl_;
 };
 
 class AutoResetEvent : public Event {

@@ -45,8 +45,10 @@ std::string CodeWithText(int32_t code) {
 // first is the one it finds.
 void PreloadErrorLibrary(const std::string& dir) {
   if (dir.empty()) return;
-  const std::string path = (fs::path(dir) / "libfaults32.so").string();
-  if (!platform::LoadLibraryByName(path).handle) throw std::runtime_error("cannot load the error library " + path);
+  const std::string path = (fs::path(dir) / platform::LibraryFileName("faults32")).string();
+  platform::DynamicLibrary library = platform::DynamicLibrary::Load(path);
+  if (!library) throw std::runtime_error("cannot load the error library " + path + ": " + library.Message());
+  library.KeepLoaded();
 }
 
 // The cash server as configured by the options, with the module started.

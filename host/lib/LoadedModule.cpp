@@ -3,14 +3,15 @@
 #include <stdexcept>
 
 #include "platform/dynamic_library.h"
+#include "platform/register_convention.h"
 
 namespace host {
 
 namespace {
 
 template <class Fn>
-Fn Resolve(void* handle, const std::string& path, const char* name) {
-  void* symbol = platform::FindSymbol(handle, name);
+Fn Resolve(const platform::DynamicLibrary& library, const std::string& path, const char* name) {
+  void* symbol = library.Symbol(name);
   if (symbol == nullptr) throw std::runtime_error(path + " has no export " + name);
   return reinterpret_cast<Fn>(symbol);
 }
@@ -18,16 +19,15 @@ Fn Resolve(void* handle, const std::string& path, const char* name) {
 }  // namespace
 
 LoadedModule::LoadedModule(const std::string& path) : path_(path) {
-  const platform::LoadResult loaded = platform::LoadLibraryByName(path);
-  if (loaded.handle == nullptr) throw std::runtime_error("cannot load " + path + ": " + loaded.message);
-  handle_ = loaded.handle;
+  library_ = platform::DynamicLibrary::Load(path);
+  if (!library_) throw std::runtime_error("cannot load " + path + ": " + library_.Message());
   try {
-    initDll_ = Resolve<InitDllFn>(handle_, path, "INITDLL");
-    doneDll_ = Resolve<DoneDllFn>(handle_, path, "DONEDLL");
-    getServer_ = Resolve<GetInterfaceFn>(handle_, path, "GetTQ3ServerInterface");
-    getClient_ = Resolve<GetInterfaceFn>(handle_, path, "GetTQ3ClientInterface");
-    serverEvents_ = Resolve<EventsFn>(handle_, path, "TQ3InterfaceServerEvents");
-    clientEvents_ = Resolve<EventsFn>(handle_, path, "TQ3InterfaceClientEvents");
+    initDll_ = Resolve<const void*>(library_, path, "INITDLL");
+    doneDll_ = Resolve<DoneDllFn>(library_, path, "DONEDLL");
+    getServer_ = Resolve<GetInterfaceFn>(library_, path, "GetTQ3ServerInterface");
+    getClient_ = Resolve<GetInterfaceFn>(library_, path, "GetTQ3ClientInterface");
+    serverEvents_ = Resolve<EventsFn>(library_, path, "TQ3InterfaceServerEvents");
+    clientEvents_ = Resolve<EventsFn>(library_, path, "TQ3InterfaceClientEvents");
   } catch (...) {
     Unload();
     throw;
@@ -36,13 +36,14 @@ LoadedModule::LoadedModule(const std::string& path) : path_(path) {
 
 LoadedModule::~LoadedModule() { Unload(); }
 
-void LoadedModule::Unload() {
-  platform::UnloadLibrary(handle_);
-  handle_ = nullptr;
-}
+void LoadedModule::Unload() { library_.Unload(); }
 
 bool LoadedModule::InitDll(int32_t kind, tDLLInfo& info, int32_t& errorCode) {
-  return initDll_(0, 0, kind, ORB_STACK_ARGS3(0, &info, &errorCode)) != 0;
+  return RawInitDll(kind, &info, &errorCode) != 0;
+}
+
+uint8_t LoadedModule::RawInitDll(int32_t kind, tDLLInfo* info, int32_t* errorCode) const {
+  return platform::CallRegister<uint8_t>(initDll_, intptr_t{0}, intptr_t{0}, kind, intptr_t{0}, info, errorCode);
 }
 
 int32_t LoadedModule::GetServerInterface(int32_t& version, IUnknown* hostServices, int32_t number,

@@ -5,14 +5,13 @@
 #include <string>
 
 #include "frame/TQ3Contract.h"
+#include "platform/dynamic_library.h"
 #include "standart/stdtypes/Unknown.h"
 
 namespace host {
 
 class LoadedModule {
  public:
-  using InitDllFn = uint8_t(ORB_REGISTER*)(intptr_t, intptr_t, int32_t kind,
-                                           ORB_STACK_ARGS3(intptr_t, tDLLInfo* info, int32_t* errorCode));
   using DoneDllFn = void (*)();
   using GetInterfaceFn = int32_t(ORB_STDCALL*)(int32_t* version, IUnknown* host, int32_t number, void** intf);
   using EventsFn = void(ORB_STDCALL*)(intptr_t, uint32_t* events);
@@ -31,7 +30,8 @@ class LoadedModule {
   void DoneDll();
 
   // The exports as they are, for calls a well-behaved host never makes.
-  InitDllFn RawInitDll() const { return initDll_; }
+  // INITDLL in the host's register convention, with any arguments.
+  uint8_t RawInitDll(int32_t kind, tDLLInfo* info, int32_t* errorCode) const;
   GetInterfaceFn RawGetServerInterface() const { return getServer_; }
   GetInterfaceFn RawGetClientInterface() const { return getClient_; }
   EventsFn RawServerEvents() const { return serverEvents_; }
@@ -42,8 +42,8 @@ class LoadedModule {
 
  private:
   std::string path_;
-  void* handle_ = nullptr;
-  InitDllFn initDll_ = nullptr;
+  platform::DynamicLibrary library_;
+  const void* initDll_ = nullptr;
   DoneDllFn doneDll_ = nullptr;
   GetInterfaceFn getServer_ = nullptr;
   GetInterfaceFn getClient_ = nullptr;

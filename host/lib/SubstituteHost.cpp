@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "frame/HostSlots.h"
+#include "platform/register_convention.h"
 
 namespace host {
 
@@ -140,8 +141,7 @@ struct SlotImpl {
     std::lock_guard<std::mutex> lock(host.mutex_);
     return AnswerText(it->second, buffer, size, host.lengthBias_, host.repeatBias_);
   }
-  static Bool ORB_REGISTER GetObjInterface(void* self, Caller, void* obj,
-                                           ORB_STACK_ARGS2(const TGUID* iid, IUnknown** intf)) {
+  static Bool GetObjInterface(void* self, Caller, void* obj, const TGUID* iid, IUnknown** intf) {
     Owner(self).Record("10 " + LabelOf(obj));
     *intf = nullptr;
     if (obj == nullptr) return 0;
@@ -188,7 +188,7 @@ struct SlotImpl {
     if (index < 0 || static_cast<size_t>(index) >= elements.size()) return nullptr;
     return elements[static_cast<size_t>(index)];
   }
-  static void ORB_REGISTER SetHostStringLength(void* self, char** str, int32_t length) {
+  static void SetHostStringLength(void* self, char** str, int32_t length) {
     SubstituteHost& host = Owner(self);
     std::lock_guard<std::mutex> lock(host.mutex_);
     if (str == nullptr) return host.FaultLocked("slot 21 without a host string reference");
@@ -209,7 +209,7 @@ struct SlotImpl {
     *str = bytes.get();
     host.hostStrings_[*str] = {std::move(bytes), size};
   }
-  static int32_t ORB_REGISTER HostStringLength(void* self, const char* str) {
+  static int32_t HostStringLength(void* self, const char* str) {
     SubstituteHost& host = Owner(self);
     std::lock_guard<std::mutex> lock(host.mutex_);
     if (str == nullptr) return 0;
@@ -222,8 +222,7 @@ struct SlotImpl {
   }
 
   // ---- Host XML query interface, slot 3 ----
-  static void ORB_REGISTER XmlQuery(void* self, int32_t zero, const char* bytes,
-                                    ORB_STACK_ARGS2(int32_t length, char** answer)) {
+  static void XmlQuery(void* self, int32_t zero, const char* bytes, int32_t length, char** answer) {
     SubstituteHost& host = Owner(self);
     if (zero != 0) host.Fault("query with a first argument other than 0");
     if (length < 0 || (bytes == nullptr && length > 0)) return host.Fault("query with a bad length");
@@ -279,7 +278,7 @@ struct SlotImpl {
     std::memcpy(buffer, name.data(), n);
     buffer[n] = '\0';
   }
-  static int32_t ORB_REGISTER ItemCode(void* self) { return Item(self).code; }
+  static int32_t ItemCode(void* self) { return Item(self).code; }
   static Bool ORB_STDCALL ItemIntProperty(void* self, const char* name, int32_t* value) {
     const auto& props = Item(self).intProperties;
     auto it = props.find(name);
@@ -295,7 +294,7 @@ struct SlotImpl {
     if (found == nullptr) return kE_NOINTERFACE;
     return ItemQueryInterface(found, iid, reinterpret_cast<void**>(child));
   }
-  static int32_t ORB_REGISTER ClassifierChildCount(void* self) {
+  static int32_t ClassifierChildCount(void* self) {
     return static_cast<int32_t>(Item(self).children.size());
   }
   static Bool ORB_STDCALL ClassifierContains(void* self, IReferentItem* item) {
@@ -316,12 +315,42 @@ struct SlotImpl {
   }
 };
 
+// The slots in the host's register convention: each body forwards to its
+// implementation, and on 32-bit x86 a thunk of the slot's name adapts the
+// call to the body.
+extern "C" {
+Bool ORB_REGISTER_BODY(tq3host_GetObjInterface)(void* self, Caller caller, void* obj, const TGUID* iid,
+                                                 IUnknown** intf) {
+  return SlotImpl::GetObjInterface(self, caller, obj, iid, intf);
+}
+void ORB_REGISTER_BODY(tq3host_SetHostStringLength)(void* self, char** str, int32_t length) {
+  SlotImpl::SetHostStringLength(self, str, length);
+}
+int32_t ORB_REGISTER_BODY(tq3host_HostStringLength)(void* self, const char* str) {
+  return SlotImpl::HostStringLength(self, str);
+}
+void ORB_REGISTER_BODY(tq3host_XmlQuery)(void* self, int32_t zero, const char* bytes, int32_t length,
+                                          char** answer) {
+  SlotImpl::XmlQuery(self, zero, bytes, length, answer);
+}
+int32_t ORB_REGISTER_BODY(tq3host_ItemCode)(void* self) { return SlotImpl::ItemCode(self); }
+int32_t ORB_REGISTER_BODY(tq3host_ClassifierChildCount)(void* self) { return SlotImpl::ClassifierChildCount(self); }
+}
+ORB_REGISTER_THUNK(tq3host_GetObjInterface, 2, 20)
+ORB_REGISTER_THUNK(tq3host_SetHostStringLength, 0, 12)
+ORB_REGISTER_THUNK(tq3host_HostStringLength, 0, 12)
+ORB_REGISTER_THUNK(tq3host_XmlQuery, 2, 20)
+ORB_REGISTER_THUNK(tq3host_ItemCode, 0, 12)
+ORB_REGISTER_THUNK(tq3host_ClassifierChildCount, 0, 12)
+
 namespace {
 
 template <class Fn>
 void* Slot(Fn fn) {
   return reinterpret_cast<void*>(fn);
 }
+
+void* Slot(const void* code) { return const_cast<void*>(code); }
 
 // Tables of function pointers, the first word of every host object the
 // module calls through.
@@ -343,24 +372,24 @@ struct Tables {
     services[kGetObjProperty] = Slot(&SlotImpl::GetObjProperty);
     services[kGetInt64Property] = Slot(&SlotImpl::GetInt64Property);
     services[kGetStrProperty] = Slot(&SlotImpl::GetStrProperty);
-    services[kGetObjInterface] = Slot(&SlotImpl::GetObjInterface);
+    services[kGetObjInterface] = Slot(ORB_REGISTER_CODE(tq3host_GetObjInterface));
     services[kFindReferentObject] = Slot(&SlotImpl::FindReferentObject);
     services[kReferentCount] = Slot(&SlotImpl::ReferentCount);
     services[kReferentObjectAt] = Slot(&SlotImpl::ReferentObjectAt);
     services[kListCount] = Slot(&SlotImpl::ListCount);
     services[kListItem] = Slot(&SlotImpl::ListItem);
-    services[kSetHostStringLength] = Slot(&SlotImpl::SetHostStringLength);
-    services[kHostStringLength] = Slot(&SlotImpl::HostStringLength);
-    query[kXmlQuery] = Slot(&SlotImpl::XmlQuery);
+    services[kSetHostStringLength] = Slot(ORB_REGISTER_CODE(tq3host_SetHostStringLength));
+    services[kHostStringLength] = Slot(ORB_REGISTER_CODE(tq3host_HostStringLength));
+    query[kXmlQuery] = Slot(ORB_REGISTER_CODE(tq3host_XmlQuery));
     item[0] = Slot(&SlotImpl::ItemQueryInterface);
     item[1] = Slot(&SlotImpl::ItemAddRef);
     item[2] = Slot(&SlotImpl::ItemRelease);
     item[kRefItemName] = Slot(&SlotImpl::ItemName);
     item[kRefItemAltName] = Slot(&SlotImpl::ItemAltName);
-    item[kRefItemCode] = Slot(&SlotImpl::ItemCode);
+    item[kRefItemCode] = Slot(ORB_REGISTER_CODE(tq3host_ItemCode));
     item[kRefItemIntProperty] = Slot(&SlotImpl::ItemIntProperty);
     item[kClassifierChild] = Slot(&SlotImpl::ClassifierChild);
-    item[kClassifierChildCount] = Slot(&SlotImpl::ClassifierChildCount);
+    item[kClassifierChildCount] = Slot(ORB_REGISTER_CODE(tq3host_ClassifierChildCount));
     item[kClassifierContains] = Slot(&SlotImpl::ClassifierContains);
   }
 };

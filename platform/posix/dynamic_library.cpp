@@ -4,25 +4,28 @@
 
 namespace platform {
 
-LoadResult LoadLibraryByName(const std::string& name) {
-  LoadResult result;
-  result.handle = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (result.handle == nullptr) {
+DynamicLibrary DynamicLibrary::Load(const std::string& nameOrPath) {
+  DynamicLibrary library;
+  library.handle_ = dlopen(nameOrPath.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (library.handle_ == nullptr) {
     const char* text = dlerror();
-    result.message = text ? text : "";
+    library.message_ = text ? text : "";
     // The loader gives no code; every failed load reads as "module not found".
-    result.error = 126;
+    library.error_ = 126;
   }
-  return result;
+  return library;
 }
 
-void* FindSymbol(void* handle, const std::string& name) {
-  return handle ? dlsym(handle, name.c_str()) : nullptr;
+void* DynamicLibrary::Symbol(const std::string& name) const {
+  return handle_ ? dlsym(handle_, name.c_str()) : nullptr;
 }
 
-void UnloadLibrary(void* handle) {
-  if (handle) dlclose(handle);
+void DynamicLibrary::Unload() {
+  if (handle_) dlclose(handle_);
+  handle_ = nullptr;
 }
+
+std::string LibraryFileName(std::string_view stem) { return "lib" + std::string(stem) + ".so"; }
 
 bool IsLibraryLoaded(const std::string& path) {
   void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);

@@ -1,33 +1,46 @@
 #include "platform/event.h"
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 namespace platform {
 
+struct Event::Impl {
+  Impl(bool manualReset, bool initiallySet) : manual(manualReset), set(initiallySet) {}
+  std::mutex mutex;
+  std::condition_variable cv;
+  const bool manual;
+  bool set;
+};
+
+Event::Event(bool manualReset, bool initiallySet) : impl_(std::make_unique<Impl>(manualReset, initiallySet)) {}
+Event::~Event() = default;
+
 void Event::Set() {
   {
-    std::lock_guard lock(mutex_);
-    set_ = true;
+    std::lock_guard lock(impl_->mutex);
+    impl_->set = true;
   }
-  if (manual_)
-    cv_.notify_all();
+  if (impl_->manual)
+    impl_->cv.notify_all();
   else
-    cv_.notify_one();
+    impl_->cv.notify_one();
 }
 
 void Event::Reset() {
-  std::lock_guard lock(mutex_);
-  set_ = false;
+  std::lock_guard lock(impl_->mutex);
+  impl_->set = false;
 }
 
 bool Event::Wait(uint32_t timeoutMs) {
-  std::unique_lock lock(mutex_);
-  auto isSet = [this] { return set_; };
+  std::unique_lock lock(impl_->mutex);
+  auto isSet = [this] { return impl_->set; };
   if (timeoutMs == kInfinite)
-    cv_.wait(lock, isSet);
-  else if (!cv_.wait_for(lock, std::chrono::milliseconds(timeoutMs), isSet))
+    impl_->cv.wait(lock, isSet);
+  else if (!impl_->cv.wait_for(lock, std::chrono::milliseconds(timeoutMs), isSet))
     return false;
-  if (!manual_) set_ = false;
+  if (!impl_->manual) impl_->set = false;
   return true;
 }
 

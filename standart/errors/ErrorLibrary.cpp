@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string_view>
+#include <utility>
 
 #include "platform/clock.h"
 #include "platform/critical_section.h"
@@ -89,12 +90,21 @@ using Table = std::array<void*, kEntries.size()>;
 // without the lock.
 struct Binding {
   platform::CriticalSection cs;
-  void* handle = nullptr;
+  platform::DynamicLibrary library;
   Table slots{};
   bool published = false;
   std::string unusable;  // the error of a missing required entry, once found
   CutThrottle throttle;
 };
+
+}  // namespace
+
+const std::string& LibraryName() {
+  static const std::string name = platform::LibraryFileName("faults32");
+  return name;
+}
+
+namespace {
 
 Binding& TheBinding() {
   static Binding binding;
@@ -102,11 +112,11 @@ Binding& TheBinding() {
 }
 
 // Looks one entry up; a missing required entry raises.
-void* GetErrorProc(void* handle, std::string_view name, bool required) {
-  void* proc = platform::FindSymbol(handle, std::string(name));
+void* GetErrorProc(const platform::DynamicLibrary& library, std::string_view name, bool required) {
+  void* proc = library.Symbol(std::string(name));
   if (proc == nullptr && required) {
     throw Exception("The procedure entry point " + std::string(name) +
-                    " could not be located in the dynamic library " + kLibraryName + ".");
+                    " could not be located in the dynamic library " + LibraryName() + ".");
   }
   return proc;
 }
@@ -116,16 +126,17 @@ const Table& Bound() {
   platform::Lock lock(b.cs);
   if (b.published) return b.slots;
   if (!b.unusable.empty()) throw Exception(b.unusable);
-  const platform::LoadResult loaded = platform::LoadLibraryByName(kLibraryName);
-  if (loaded.handle == nullptr) {
-    throw Exception(std::string("Library ") + kLibraryName + " not loaded. Windows error " +
-                    std::to_string(loaded.error) + ".");
+  platform::DynamicLibrary loaded = platform::DynamicLibrary::Load(LibraryName());
+  if (!loaded) {
+    throw Exception("Library " + LibraryName() + " not loaded. Windows error " + std::to_string(loaded.Error()) +
+                    ".");
   }
-  b.handle = loaded.handle;
+  loaded.KeepLoaded();
+  b.library = std::move(loaded);
   try {
     for (size_t i = 0; i < kEntries.size(); ++i) {
       if (kEntries[i].kind == Kind::kNotLookedUp) continue;
-      b.slots[i] = GetErrorProc(b.handle, kEntries[i].name, kEntries[i].kind == Kind::kRequired);
+      b.slots[i] = GetErrorProc(b.library, kEntries[i].name, kEntries[i].kind == Kind::kRequired);
     }
   } catch (const Exception& e) {
     b.unusable = e.Message();

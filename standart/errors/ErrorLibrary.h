@@ -1,5 +1,6 @@
 #pragma once
-// The run-time binding of the error library libfaults32.so. The library is
+// The run-time binding of the error library (libfaults32.so here, faults32.DLL
+// on Windows: platform::LibraryFileName("faults32")). The library is
 // loaded by its bare name at the first call of any operation here and is
 // never unloaded. Every operation binds first and raises the binding error
 // (an Exception) when the library cannot be loaded or lacks a required entry.
@@ -11,7 +12,8 @@
 
 namespace errorlib {
 
-inline constexpr const char* kLibraryName = "libfaults32.so";
+// The file name the library is loaded by, and named by in binding messages.
+const std::string& LibraryName();
 inline constexpr int32_t kDefaultVersion = 15;
 // Bits of ErrorLibraryCaps. Bit 0 (a bound "SetLogFileInterface") stays clear:
 // this module does not look that entry up.

@@ -42,9 +42,9 @@ TEST_F(ExportsTest, InitDllFillsTheDescriptionForKinds0And3Only) {
 
 TEST_F(ExportsTest, NullArgumentsGive13AndWriteNothing) {
   int32_t errorCode = -1;
-  EXPECT_EQ(module_->RawInitDll()(0, 0, 3, ORB_STACK_ARGS3(0, nullptr, &errorCode)), 0);
+  EXPECT_EQ(module_->RawInitDll(3, nullptr, &errorCode), 0);
   EXPECT_EQ(errorCode, 13);
-  EXPECT_EQ(module_->RawInitDll()(0, 0, 5, ORB_STACK_ARGS3(0, nullptr, nullptr)), 0);
+  EXPECT_EQ(module_->RawInitDll(5, nullptr, nullptr), 0);
 
   int32_t version = 22;
   void* intf = reinterpret_cast<void*>(0x1);

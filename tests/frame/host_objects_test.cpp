@@ -5,6 +5,7 @@
 #include "frame/HostServices.h"
 #include "frame/InterfaceCommon.h"
 #include "host/lib/SubstituteHost.h"
+#include "platform/register_convention.h"
 
 namespace {
 
@@ -155,11 +156,18 @@ struct Seen {
   std::vector<std::string> calls;
 };
 
-void ORB_REGISTER OnCheckItem(void* self, void* obj, void* param, void* session) {
+}  // namespace
+
+// The callbacks are methods in the host's register convention.
+extern "C" void ORB_REGISTER_BODY(OnCheckItem)(void* self, void* obj, void* param, void* session) {
   static_cast<Seen*>(self)->calls.push_back(static_cast<host::HostObject*>(session)->label + "/" +
                                             static_cast<host::HostObject*>(obj)->label + "/" +
                                             static_cast<const char*>(param));
 }
+
+ORB_REGISTER_THUNK(OnCheckItem, 1, 16)
+
+namespace {
 
 TEST_F(HostObjectsTest, CheckItemsOfEverySession) {
   host::HostObject& sessions = host_.AddObject("sessions");
@@ -188,16 +196,23 @@ TEST_F(HostObjectsTest, CheckItemsOfEverySession) {
   };
   for (const auto& [refColNum, expected] : cases) {
     Seen seen;
-    object_->EnumCheckItems(&sessions, refColNum, {&OnCheckItem, &seen}, param);
+    object_->EnumCheckItems(&sessions, refColNum, {ORB_REGISTER_CODE(OnCheckItem), &seen}, param);
     EXPECT_EQ(seen.calls, expected) << refColNum;
   }
 }
 
-void ORB_REGISTER OnPayBinding(void* self, iPayBinding* binding, iCheckCurrLine* line, void* param) {
+}  // namespace
+
+extern "C" void ORB_REGISTER_BODY(OnPayBinding)(void* self, iPayBinding* binding, iCheckCurrLine* line,
+                                                void* param) {
   static_cast<Seen*>(self)->calls.push_back(reinterpret_cast<host::HostInterface*>(line)->label + "/" +
                                             reinterpret_cast<host::HostInterface*>(binding)->label + "/" +
                                             static_cast<const char*>(param));
 }
+
+ORB_REGISTER_THUNK(OnPayBinding, 1, 16)
+
+namespace {
 
 TEST_F(HostObjectsTest, PayBindingsOfEveryLine) {
   host::HostInterface& check = host_.AddCheckItem(Kind::kPrintCheck, "check");
@@ -213,7 +228,7 @@ TEST_F(HostObjectsTest, PayBindingsOfEveryLine) {
 
   Seen seen;
   char param[] = "p";
-  object_->EnumPayBindings(check.AsPrintCheck(), {&OnPayBinding, &seen}, param);
+  object_->EnumPayBindings(check.AsPrintCheck(), {ORB_REGISTER_CODE(OnPayBinding), &seen}, param);
   EXPECT_EQ(seen.calls, (std::vector<std::string>{"l1/cash/p", "l1/card/p", "l3/tip/p"}));
 }
 

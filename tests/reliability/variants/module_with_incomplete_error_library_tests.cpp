@@ -1,6 +1,7 @@
 // A process whose error library lacks required entries: every report fails
 // with the binding's message, which the module logs, no entry of the
 // incomplete library is ever called, and the service goes on.
+#include "platform/dynamic_library.h"
 #include <gtest/gtest.h>
 
 #include "service_fixture.h"
@@ -9,8 +10,8 @@
 namespace reliability {
 namespace {
 
-constexpr char kMissing[] =
-    "The procedure entry point SetErrorCallback could not be located in the dynamic library libfaults32.so.";
+const std::string kMissing = "The procedure entry point SetErrorCallback could not be located in the dynamic library " +
+                             platform::LibraryFileName("faults32") + ".";
 
 TEST_F(ServiceFixture, ReportsFailWithTheBindingMessageAndTheServiceGoesOn) {
   faults32_reset();

@@ -12,7 +12,7 @@
 namespace reliability {
 namespace {
 
-constexpr char kNotLoaded[] = "Library libfaults32.so not loaded. Windows error 126.";
+const std::string kNotLoaded = "Library " + platform::LibraryFileName("faults32") + " not loaded. Windows error 126.";
 
 std::u16string Good(std::u16string_view order) {
   return Delivery(OrderDocument(u"11", u"<Station code=\"1\" name=\"Hall cash 1\"/><Order orderName=\"" +
@@ -63,10 +63,11 @@ TEST_F(ServiceFixture, ALibraryThatAppearsLaterIsBoundByTheNextReport) {
   if (platform::IsLibraryLoaded(FAULTS32_LIBRARY)) GTEST_SKIP() << "the error library is loaded in this process";
   Start(/*testMode=*/true, /*logLevel=*/0);
   EXPECT_EQ(Deliver(kBroken), 0);
-  const platform::LoadResult library = platform::LoadLibraryByName(FAULTS32_LIBRARY);
-  ASSERT_NE(library.handle, nullptr) << library.message;
+  platform::DynamicLibrary library = platform::DynamicLibrary::Load(FAULTS32_LIBRARY);
+  ASSERT_TRUE(library) << library.Message();
+  library.KeepLoaded();
   using CountFn = int32_t (*)();
-  const auto records = reinterpret_cast<CountFn>(platform::FindSymbol(library.handle, "faults32_record_count"));
+  const auto records = reinterpret_cast<CountFn>(library.Symbol("faults32_record_count"));
   ASSERT_NE(records, nullptr);
   EXPECT_EQ(records(), 0);
   EXPECT_EQ(Deliver(kBroken), 0);

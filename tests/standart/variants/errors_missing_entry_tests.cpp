@@ -1,5 +1,6 @@
 // A process whose error library lacks the required entries "SetErrorCallback"
 // (slot 5) and "ExceptError" (slot 13).
+#include "platform/dynamic_library.h"
 #include <gtest/gtest.h>
 
 #include "standart/errors/ErrorLibrary.h"
@@ -8,8 +9,8 @@
 
 namespace {
 
-constexpr const char* kMissing =
-    "The procedure entry point SetErrorCallback could not be located in the dynamic library libfaults32.so.";
+const std::string kMissing = "The procedure entry point SetErrorCallback could not be located in the dynamic library " +
+                             platform::LibraryFileName("faults32") + ".";
 
 TEST(ErrorLibraryLackingAnEntry, NamesTheFirstMissingAndStaysUnusable) {
   faults32_reset();

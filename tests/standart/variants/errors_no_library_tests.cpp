@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr const char* kNotLoaded = "Library libfaults32.so not loaded. Windows error 126.";
+const std::string kNotLoaded = "Library " + platform::LibraryFileName("faults32") + " not loaded. Windows error 126.";
 
 TEST(NoErrorLibrary, EveryReportRaisesAndTriesTheLoadAgain) {
   for (int attempt = 0; attempt < 2; ++attempt) {
@@ -30,11 +30,12 @@ TEST(NoErrorLibrary, EveryReportRaisesAndTriesTheLoadAgain) {
   // finds it), the next report binds it.
   const char* path = std::getenv("FAULTS32_LIBRARY");
   ASSERT_NE(path, nullptr);
-  const platform::LoadResult loaded = platform::LoadLibraryByName(path);
-  ASSERT_NE(loaded.handle, nullptr) << loaded.message;
+  platform::DynamicLibrary loaded = platform::DynamicLibrary::Load(path);
+  ASSERT_TRUE(loaded) << loaded.Message();
+  loaded.KeepLoaded();
   using Count = int32_t (*)();
   const auto recordCount =
-      reinterpret_cast<Count>(platform::FindSymbol(loaded.handle, "faults32_record_count"));
+      reinterpret_cast<Count>(loaded.Symbol("faults32_record_count"));
   ASSERT_NE(recordCount, nullptr);
   EXPECT_NO_THROW(ReportError(101, u"found"));
   EXPECT_EQ(recordCount(), 1);

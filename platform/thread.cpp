@@ -5,6 +5,8 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/floating_point.h"
+
 namespace platform {
 
 struct Thread::State {
@@ -18,6 +20,9 @@ Thread::Thread(std::function<void()> body) : state_(std::make_shared<State>()) {
   // The running body holds the state too, so a detached thread never
   // signals into freed memory.
   state_->thread = std::thread([state = state_, body = std::move(body)] {
+    // A new thread starts with the system's floating-point state, not the
+    // host's; the module's threads run with every exception masked.
+    MaskFloatingPointExceptions();
     body();
     std::lock_guard lock(state->mutex);
     state->finished = true;

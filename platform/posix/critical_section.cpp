@@ -1,0 +1,15 @@
+#include "platform/critical_section.h"
+
+namespace platform {
+
+struct CriticalSection::Impl {
+  std::recursive_mutex mutex;
+};
+
+CriticalSection::CriticalSection() : impl_(std::make_unique<Impl>()) {}
+CriticalSection::~CriticalSection() = default;
+void CriticalSection::lock() { impl_->mutex.lock(); }
+void CriticalSection::unlock() { impl_->mutex.unlock(); }
+bool CriticalSection::try_lock() { return impl_->mutex.try_lock(); }
+
+}  // namespace platform

@@ -1,0 +1,21 @@
+#include "platform/critical_section.h"
+
+#include <windows.h>
+
+namespace platform {
+
+struct CriticalSection::Impl {
+  Impl() { InitializeCriticalSection(&section); }
+  ~Impl() { DeleteCriticalSection(&section); }
+  Impl(const Impl&) = delete;
+  Impl& operator=(const Impl&) = delete;
+  CRITICAL_SECTION section;
+};
+
+CriticalSection::CriticalSection() : impl_(std::make_unique<Impl>()) {}
+CriticalSection::~CriticalSection() = default;
+void CriticalSection::lock() { EnterCriticalSection(&impl_->section); }
+void CriticalSection::unlock() { LeaveCriticalSection(&impl_->section); }
+bool CriticalSection::try_lock() { return TryEnterCriticalSection(&impl_->section) != 0; }
+
+}  // namespace platform
