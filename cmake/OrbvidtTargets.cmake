@@ -43,10 +43,12 @@ function(orbvidt_folder_library name)
   orbvidt_warnings(${name})
 endfunction()
 
-# One test program per folder of tests/: every *_test.cpp in it.
+# One test program per folder of tests/: every .cpp in it and in its
+# subfolder for this operating system.
 function(orbvidt_test_suite name)
   cmake_parse_arguments(ARG "" "" "LINK" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/${ORBVIDT_OS_FOLDER}/*.cpp)
   if(NOT sources)
     return()
   endif()
@@ -66,4 +68,20 @@ function(orbvidt_test_suite name)
   file(GENERATE OUTPUT ${env_file}
     CONTENT "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT \"${env}\")\nendif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${env_file})
+endfunction()
+
+# The six exports of a module file and nothing else: a module definition file
+# on Windows, a version script elsewhere.
+function(orbvidt_module_exports target)
+  if(WIN32)
+    target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/orbvidt_srv.def)
+    target_link_options(${target} PRIVATE -Wl,--no-undefined)
+  else()
+    target_link_options(${target} PRIVATE
+      -Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/orbvidt_srv.map -Wl,--no-undefined
+      # The module's own calls of its exports never bind to a same-named
+      # symbol of another library in the host process.
+      -Wl,-Bsymbolic)
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/orbvidt_srv.map)
+  endif()
 endfunction()

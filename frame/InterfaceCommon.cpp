@@ -58,6 +58,7 @@ void tInterfaceCommon::FillDLLInfo(tDLLInfo& DLLInfo, const tInterfaceClass& Cla
 const tInterfaceClass& tInterfaceCommon::Class() const { return FClass ? *FClass : kBaseClass; }
 
 int32_t ORB_STDCALL tInterfaceCommon::QueryInterface(const TGUID& iid, void** out) {
+  const platform::FloatingPointGuard fpu;
   if (out == nullptr) return kE_POINTER;
   *out = nullptr;
   void* found = nullptr;
@@ -79,6 +80,7 @@ int32_t ORB_STDCALL tInterfaceCommon::QueryInterface(const TGUID& iid, void** ou
 void* tInterfaceCommon::QueryOwnInterface(const TGUID&) { return nullptr; }
 
 void ORB_STDCALL tInterfaceCommon::GetErrorMessageFormat(int32_t err, char16_t* Buffer, int32_t MaxLen) {
+  const platform::FloatingPointGuard fpu;
   // MaxLen is the capacity: at most MaxLen - 1 characters, then the NUL.
   if (Buffer == nullptr || MaxLen <= 0) return;
   std::u16string_view format = err == kExceptionRaised ? kExceptionFormat : u"";
@@ -88,6 +90,7 @@ void ORB_STDCALL tInterfaceCommon::GetErrorMessageFormat(int32_t err, char16_t* 
 }
 
 void ORB_STDCALL tInterfaceCommon::GetLastErrorParams(tErrorParams* ErrorParams) {
+  const platform::FloatingPointGuard fpu;
   if (ErrorParams == nullptr) return;
   platform::Lock lock(FErrorCs);
   for (int i = 0; i < 5; ++i) (*ErrorParams)[i] = LastErrorParams[i].c_str();
@@ -134,6 +137,7 @@ int32_t tInterfaceCommon::RecordFailure() noexcept {
 }
 
 void ORB_STDCALL tInterfaceCommon::GetInterfaceInfo(int32_t param, char** Info) {
+  const platform::FloatingPointGuard fpu;
   GuardedVoid([&] {
     if (Info == nullptr) return;
     std::u16string text;

@@ -45,6 +45,7 @@
 #include "frame/InterfaceClass.h"
 #include "frame/TQ3Interfaces.h"
 #include "platform/critical_section.h"
+#include "platform/floating_point.h"
 #include "standart/stdtypes/InterfacedObject.h"
 
 inline constexpr int32_t kE_POINTER = static_cast<int32_t>(0x80004003u);
@@ -148,10 +149,20 @@ class tInterfaceCommon : public TInterfacedObject, public iTQ3ServerInterface {
 
   // ---- IUnknown ----
   int32_t ORB_STDCALL QueryInterface(const TGUID& iid, void** out) override;
-  uint32_t ORB_STDCALL AddRef() override { return AddRefObject(); }
-  uint32_t ORB_STDCALL Release() override { return ReleaseObject(); }
+  uint32_t ORB_STDCALL AddRef() override {
+    const platform::FloatingPointGuard fpu;
+    return AddRefObject();
+  }
+  // The last release destroys the object, which finishes the sender's
+  // document and the log.
+  uint32_t ORB_STDCALL Release() override {
+    const platform::FloatingPointGuard fpu;
+    return ReleaseObject();
+  }
 
   // ---- iTQ3CommonInterface ----
+  // Methods that only answer a constant touch no floating-point state; the
+  // others keep the caller's (platform/floating_point.h).
   void ORB_STDCALL GetErrorMessageFormat(int32_t err, char16_t* Buffer, int32_t MaxLen) override;
   void ORB_STDCALL GetLastErrorParams(tErrorParams* ErrorParams) override;
   uint32_t ORB_STDCALL TimerPeriod() override { return 0; }

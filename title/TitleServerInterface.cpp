@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/codepage.h"
+#include "platform/floating_point.h"
 #include "title/DeliveryFilter.h"
 #include "title/FailureReport.h"
 #include "title/xml/XmlEngine.h"
@@ -81,6 +82,7 @@ int32_t TORBVideoTitleServerInterface::Initialize() {
 }
 
 int32_t ORB_STDCALL TORBVideoTitleServerInterface::OnReceiveXml(const char16_t* XML) {
+  const platform::FloatingPointGuard fpu;
   CallReference hold(*this);
   try {
     Receive(XML);

@@ -1,0 +1,37 @@
+# A module file the cash server can load: exactly the six exports, by their
+# undecorated names, and nothing imported but Windows' own libraries.
+#   cmake -DOBJDUMP=... -DMODULE=file.dll -P check_pe_tables.cmake
+execute_process(COMMAND ${OBJDUMP} -p ${MODULE} OUTPUT_VARIABLE dump RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "${OBJDUMP} -p ${MODULE} failed")
+endif()
+if(NOT dump MATCHES "file format pei-i386")
+  message(FATAL_ERROR "${MODULE} is not a 32-bit x86 PE file")
+endif()
+
+string(REGEX MATCH "\\[Ordinal/Name Pointer\\] Table[^\n]*\n(([ \t]+\\[[ 0-9]+\\][^\n]*\n)*)" table "${dump}")
+string(REGEX MATCHALL "\\] [A-Za-z0-9_@]+" entries "${CMAKE_MATCH_1}")
+set(exports)
+foreach(entry IN LISTS entries)
+  string(SUBSTRING "${entry}" 2 -1 name)
+  list(APPEND exports ${name})
+endforeach()
+list(SORT exports)
+set(expected DONEDLL GetTQ3ClientInterface GetTQ3ServerInterface INITDLL TQ3InterfaceClientEvents
+  TQ3InterfaceServerEvents)
+if(NOT exports STREQUAL expected)
+  message(FATAL_ERROR "${MODULE} exports [${exports}], not [${expected}]")
+endif()
+
+string(REGEX MATCHALL "DLL Name: [^\n]+" imports "${dump}")
+set(system kernel32.dll msvcrt.dll user32.dll advapi32.dll ws2_32.dll bcrypt.dll shell32.dll ole32.dll
+  ntdll.dll crypt32.dll)
+foreach(line IN LISTS imports)
+  string(SUBSTRING "${line}" 10 -1 dll)
+  string(STRIP "${dll}" dll)
+  string(TOLOWER "${dll}" lower)
+  if(NOT lower IN_LIST system AND NOT lower MATCHES "^api-ms-win-")
+    message(FATAL_ERROR "${MODULE} imports ${dll}, which is not a Windows system library")
+  endif()
+endforeach()
+message(STATUS "${MODULE}: exports ${exports}; imports only system libraries")
