@@ -101,7 +101,7 @@ void FloorSteps::FreeDocument(void* document) { xmlFreeDoc(static_cast<xmlDoc*>(
 void FloorSteps::FreeStylesheet(void* stylesheet) { xsltFreeStylesheet(static_cast<xsltStylesheet*>(stylesheet)); }
 
 Floor::Floor() {
-  const std::optional<std::string_view> common = platform::FindResource("COMMON");
+  const std::optional<std::string_view> common = platform::ModuleResource("COMMON");
   if (!common) throw std::runtime_error("the module has no COMMON");
   common_ = *common;
   for (const platform::ResourceEntry& entry : platform::EmbeddedResources()) {

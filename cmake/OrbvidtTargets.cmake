@@ -43,6 +43,25 @@ function(orbvidt_folder_library name)
   orbvidt_warnings(${name})
 endfunction()
 
+# Windows looks for the DLLs a program imports beside the program first: a
+# program that links one of the project's DLLs (a test error library) is
+# built into that DLL's folder.
+function(orbvidt_beside_linked_dlls target)
+  if(NOT WIN32)
+    return()
+  endif()
+  get_target_property(libraries ${target} LINK_LIBRARIES)
+  foreach(library IN LISTS libraries)
+    if(TARGET ${library})
+      get_target_property(type ${library} TYPE)
+      if(type STREQUAL "SHARED_LIBRARY")
+        get_target_property(folder ${library} RUNTIME_OUTPUT_DIRECTORY)
+        set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${folder})
+      endif()
+    endif()
+  endforeach()
+endfunction()
+
 # One test program per folder of tests/: every .cpp in it and in its
 # subfolder for this operating system.
 function(orbvidt_test_suite name)
@@ -54,6 +73,7 @@ function(orbvidt_test_suite name)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_LINK} GTest::gmock GTest::gtest_main)
+  orbvidt_beside_linked_dlls(${name})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   orbvidt_warnings(${name})
   set(env "ORBVIDT_SOURCE_DIR=${PROJECT_SOURCE_DIR};ORBVIDT_BINARY_DIR=${PROJECT_BINARY_DIR}")

@@ -60,7 +60,7 @@ void TQueuedWriteFile::Core::SwitchFile() {
   env.fs->CreateFolders(platform::FolderOf(path));
   if (FArchiveFiles <= 0) {
     const std::string backup = path + ".bak";
-    env.fs->DeleteFile(backup);
+    env.fs->Remove(backup);
     env.fs->Rename(path, backup);
     return;
   }
@@ -79,7 +79,7 @@ void TQueuedWriteFile::Core::SwitchOldNaming() {
   // it is there are the kept files shifted, so a failed step shifts nothing.
   const std::string parked = numbered(1) + ".tmp";
   auto shiftIn = [&] {
-    fs.DeleteFile(numbered(FArchiveFiles));
+    fs.Remove(numbered(FArchiveFiles));
     for (int i = FArchiveFiles - 1; i >= 1; --i) fs.Rename(numbered(i), numbered(i + 1));
     return fs.Rename(parked, numbered(1));
   };
@@ -89,7 +89,7 @@ void TQueuedWriteFile::Core::SwitchOldNaming() {
     TZipArchive archive = TZipArchive::Create(parked);
     archive.AddFile(platform::NameOf(path), path);
     archive.Write();
-    fs.DeleteFile(path);
+    fs.Remove(path);
   } else if (!fs.Rename(path, parked)) {
     return;
   }
@@ -123,7 +123,7 @@ void TQueuedWriteFile::Core::SwitchNewNaming() {
   }
   std::sort(files.begin(), files.end(), [](const Stamped& a, const Stamped& b) { return a.key < b.key; });
   while (files.size() > keep) {
-    fs.DeleteFile(files.front().path);
+    fs.Remove(files.front().path);
     files.erase(files.begin());
   }
 
@@ -134,7 +134,7 @@ void TQueuedWriteFile::Core::SwitchNewNaming() {
                                             : platform::NameOf(parts.base + "." + day + parts.extension);
     zip.AddFile(entry, path);
     zip.Write();
-    fs.DeleteFile(path);
+    fs.Remove(path);
     return;
   }
   // The new name follows the day's highest counter, so a freed lower name is

@@ -43,7 +43,7 @@ class FileSystem {
   virtual std::optional<int64_t> ModificationTime(const std::string& path) = 0;
   // Renames a file; never replaces an existing target.
   virtual bool Rename(const std::string& from, const std::string& to) = 0;
-  virtual bool DeleteFile(const std::string& path) = 0;
+  virtual bool Remove(const std::string& path) = 0;
   // Creates the folder with all missing parents; true when it exists after.
   virtual bool CreateFolders(const std::string& path) = 0;
   // The entries of the folder part of mask whose names match its name part,

@@ -6,6 +6,11 @@ namespace platform {
 
 namespace {
 
+// The 32-bit build targets x87 code; SSE is there all the same on every
+// processor the host runs on, and its state is the host's too.
+__attribute__((target("sse"))) uint32_t ReadMxcsr() { return __builtin_ia32_stmxcsr(); }
+__attribute__((target("sse"))) void WriteMxcsr(uint32_t value) { __builtin_ia32_ldmxcsr(value); }
+
 constexpr uint16_t kX87AllExceptions = 0x3F;
 constexpr uint32_t kSseAllMasks = 0x1F80;
 constexpr uint32_t kSseAllFlags = 0x3F;
@@ -25,20 +30,20 @@ FloatingPointGuard::FloatingPointGuard() noexcept {
   __builtin_ia32_fnstenv(x87_);
   uint32_t ours[7];
   MaskedEnvironment(ours);
-  mxcsr_ = __builtin_ia32_stmxcsr();
-  __builtin_ia32_ldmxcsr((mxcsr_ | kSseAllMasks) & ~kSseAllFlags);
+  mxcsr_ = ReadMxcsr();
+  WriteMxcsr((mxcsr_ | kSseAllMasks) & ~kSseAllFlags);
 }
 
 FloatingPointGuard::~FloatingPointGuard() {
   __builtin_ia32_fnclex();
   __builtin_ia32_fldenv(x87_);
-  __builtin_ia32_ldmxcsr(mxcsr_);
+  WriteMxcsr(mxcsr_);
 }
 
 void MaskFloatingPointExceptions() noexcept {
   uint32_t env[7];
   MaskedEnvironment(env);
-  __builtin_ia32_ldmxcsr((__builtin_ia32_stmxcsr() | kSseAllMasks) & ~kSseAllFlags);
+  WriteMxcsr((ReadMxcsr() | kSseAllMasks) & ~kSseAllFlags);
 }
 
 uint16_t X87ControlWord() noexcept {
@@ -56,8 +61,8 @@ void SetX87ControlWord(uint16_t word) noexcept {
   __builtin_ia32_fldenv(env);
 }
 
-uint32_t SseControlStatus() noexcept { return __builtin_ia32_stmxcsr(); }
-void SetSseControlStatus(uint32_t value) noexcept { __builtin_ia32_ldmxcsr(value); }
+uint32_t SseControlStatus() noexcept { return ReadMxcsr(); }
+void SetSseControlStatus(uint32_t value) noexcept { WriteMxcsr(value); }
 
 #else
 

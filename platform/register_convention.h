@@ -49,7 +49,9 @@ R CallRegister(const void* code, Args... args) {
 #define ORB_REGISTER_BODY(name) __attribute__((stdcall)) name##_body
 
 // The thunk keeps a frame so that the stack arguments are found from EBP
-// whatever the body does; it pushes them for the stdcall body last to first.
+// whatever the body does; it pushes them for the stdcall body last to first,
+// after them all three registers, and takes ESP back from the frame, so a
+// body of fewer than three arguments is called the same way.
 #define ORB_REGISTER_THUNK(name, stackArgs, bytes)           \
   extern "C" void name();                                    \
   asm(".text\n"                                              \
@@ -67,7 +69,7 @@ R CallRegister(const void* code, Args... args) {
       "  pushl %edx\n"                                       \
       "  pushl %eax\n"                                       \
       "  call _" #name "_body@" #bytes "\n"                  \
-      "  popl %ebp\n"                                        \
+      "  leave\n"                                            \
       "  ret $(4 * " #stackArgs ")\n");
 
 #define ORB_REGISTER_CODE(name) reinterpret_cast<const void*>(&name)

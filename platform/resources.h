@@ -18,9 +18,9 @@ std::span<const ResourceEntry> EmbeddedResources();
 
 // The bytes of the embedded resource called `name`, nullopt when there is none.
 // The bytes live as long as the module.
-std::optional<std::string_view> FindResource(std::string_view name);
+std::optional<std::string_view> ModuleResource(std::string_view name);
 
-// The lookup rule of FindResource over any table: the first entry whose name
+// The lookup rule of ModuleResource over any table: the first entry whose name
 // equals `name` ignoring ASCII case.
 std::optional<std::string_view> FindResourceIn(std::span<const ResourceEntry> table, std::string_view name);
 

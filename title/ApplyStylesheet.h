@@ -29,7 +29,7 @@ using ResourceLookup = std::function<std::optional<std::string_view>(std::string
 class TStylesheetTransformer {
  public:
   TStylesheetTransformer(TStylesheetOwner& owner, int32_t dllVersion,
-                         ResourceLookup lookup = platform::FindResource);
+                         ResourceLookup lookup = platform::ModuleResource);
 
   // The result of transforming the document `Text` with the stylesheet
   // resource `ResourceName`: the fixed line <?xml version="1.0"

@@ -338,10 +338,10 @@ int32_t ORB_REGISTER_BODY(tq3host_ClassifierChildCount)(void* self) { return Slo
 }
 ORB_REGISTER_THUNK(tq3host_GetObjInterface, 2, 20)
 ORB_REGISTER_THUNK(tq3host_SetHostStringLength, 0, 12)
-ORB_REGISTER_THUNK(tq3host_HostStringLength, 0, 12)
+ORB_REGISTER_THUNK(tq3host_HostStringLength, 0, 8)
 ORB_REGISTER_THUNK(tq3host_XmlQuery, 2, 20)
-ORB_REGISTER_THUNK(tq3host_ItemCode, 0, 12)
-ORB_REGISTER_THUNK(tq3host_ClassifierChildCount, 0, 12)
+ORB_REGISTER_THUNK(tq3host_ItemCode, 0, 4)
+ORB_REGISTER_THUNK(tq3host_ClassifierChildCount, 0, 4)
 
 namespace {
 

@@ -87,7 +87,7 @@ class PosixFileSystem : public FileSystem {
     return ::rename(from.c_str(), to.c_str()) == 0;
   }
 
-  bool DeleteFile(const std::string& path) override { return ::unlink(path.c_str()) == 0; }
+  bool Remove(const std::string& path) override { return ::unlink(path.c_str()) == 0; }
 
   bool CreateFolders(const std::string& path) override {
     if (path.empty()) return true;

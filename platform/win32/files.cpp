@@ -77,7 +77,7 @@ class Win32FileSystem : public FileSystem {
     return MoveFileExW(win32::Wide(from).c_str(), win32::Wide(to).c_str(), 0) != 0;
   }
 
-  bool DeleteFile(const std::string& path) override { return DeleteFileW(win32::Wide(path).c_str()) != 0; }
+  bool Remove(const std::string& path) override { return DeleteFileW(win32::Wide(path).c_str()) != 0; }
 
   bool CreateFolders(const std::string& path) override {
     if (path.empty()) return true;

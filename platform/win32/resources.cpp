@@ -49,7 +49,7 @@ std::span<const ResourceEntry> EmbeddedResources() {
 }
 
 // The system compares resource names without regard to case.
-std::optional<std::string_view> FindResource(std::string_view name) {
+std::optional<std::string_view> ModuleResource(std::string_view name) {
   const HMODULE module = win32::OwnModule();
   return ResourceBytes(module, FindResourceW(module, win32::Wide(name).c_str(), MAKEINTRESOURCEW(10)));
 }

@@ -120,7 +120,7 @@ std::string TableSource(const std::vector<Resource>& resources) {
   }
   out << "}};\n\n}  // namespace\n\nnamespace platform {\n\n"
          "std::span<const ResourceEntry> EmbeddedResources() { return kTable; }\n\n"
-         "std::optional<std::string_view> FindResource(std::string_view name) {\n"
+         "std::optional<std::string_view> ModuleResource(std::string_view name) {\n"
          "  return FindResourceIn(kTable, name);\n}\n\n}  // namespace platform\n";
   return out.str();
 }

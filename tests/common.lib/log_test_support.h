@@ -136,7 +136,7 @@ class FaultFs : public platform::FileSystem {
     }
     return real_->Rename(from, to);
   }
-  bool DeleteFile(const std::string& path) override { return real_->DeleteFile(path); }
+  bool Remove(const std::string& path) override { return real_->Remove(path); }
   bool CreateFolders(const std::string& path) override { return real_->CreateFolders(path); }
   std::vector<platform::DirEntry> List(const std::string& mask) override { return real_->List(mask); }
 

@@ -1,6 +1,8 @@
 #include "module_session.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <random>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -25,9 +27,11 @@ ModuleSession::ModuleSession(std::string folderPrefix, std::chrono::seconds noHa
     : folderPrefix_(std::move(folderPrefix)), noHang_(noHang) {}
 
 void ModuleSession::SetUp() {
-  std::string pattern = (std::filesystem::temp_directory_path() / (folderPrefix_ + "-XXXXXX")).string();
-  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-  folder_ = pattern;
+  // create_directory fails for a folder that exists: no two sessions share one.
+  std::random_device random;
+  do {
+    folder_ = std::filesystem::temp_directory_path() / (folderPrefix_ + "-" + std::to_string(random()));
+  } while (!std::filesystem::create_directory(folder_));
   logPath_ = (folder_ / "title.log").string();
   const char* module = std::getenv("ORBVIDT_MODULE");
   ASSERT_NE(module, nullptr) << "ORBVIDT_MODULE names the built module";

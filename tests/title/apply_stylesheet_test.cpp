@@ -330,11 +330,11 @@ TEST(EmbeddedResources, EachHoldsItsFileAndIsFoundInAnyCase) {
     EXPECT_EQ(entry.bytes, file) << entry.name;
     std::string lower(entry.name);
     for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    const auto found = platform::FindResource(lower);
+    const auto found = platform::ModuleResource(lower);
     ASSERT_TRUE(found.has_value()) << entry.name;
     EXPECT_EQ(found->data(), entry.bytes.data());
   }
-  EXPECT_FALSE(platform::FindResource("NO_SUCH_RESOURCE").has_value());
+  EXPECT_FALSE(platform::ModuleResource("NO_SUCH_RESOURCE").has_value());
 }
 
 }  // namespace
