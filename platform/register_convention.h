@@ -51,15 +51,20 @@ R CallRegister(const void* code, Args... args) {
 // The thunk keeps a frame so that the stack arguments are found from EBP
 // whatever the body does; it pushes them for the stdcall body last to first,
 // after them all three registers, and takes ESP back from the frame, so a
-// body of fewer than three arguments is called the same way.
+// body of fewer than three arguments is called the same way. Its unwind
+// information lets an exception of the body pass through to the caller.
 #define ORB_REGISTER_THUNK(name, stackArgs, bytes)           \
   extern "C" void name();                                    \
   asm(".text\n"                                              \
       ".globl _" #name "\n"                                  \
       ".def _" #name "; .scl 2; .type 32; .endef\n"          \
       "_" #name ":\n"                                        \
+      "  .cfi_startproc\n"                                   \
       "  pushl %ebp\n"                                       \
+      "  .cfi_def_cfa_offset 8\n"                            \
+      "  .cfi_offset %ebp, -8\n"                             \
       "  movl %esp, %ebp\n"                                  \
+      "  .cfi_def_cfa_register %ebp\n"                       \
       "  .set orb_offset, 8\n"                               \
       "  .rept " #stackArgs "\n"                             \
       "  pushl orb_offset(%ebp)\n"                           \
@@ -70,7 +75,9 @@ R CallRegister(const void* code, Args... args) {
       "  pushl %eax\n"                                       \
       "  call _" #name "_body@" #bytes "\n"                  \
       "  leave\n"                                            \
-      "  ret $(4 * " #stackArgs ")\n");
+      "  .cfi_def_cfa %esp, 4\n"                             \
+      "  ret $(4 * " #stackArgs ")\n"                        \
+      "  .cfi_endproc\n");
 
 #define ORB_REGISTER_CODE(name) reinterpret_cast<const void*>(&name)
 

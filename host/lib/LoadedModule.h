@@ -36,6 +36,9 @@ class LoadedModule {
   GetInterfaceFn RawGetClientInterface() const { return getClient_; }
   EventsFn RawServerEvents() const { return serverEvents_; }
 
+  // The address of any export, or null.
+  void* Export(const std::string& name) const { return library_.Symbol(name); }
+
   const std::string& Path() const { return path_; }
   // Unloads now; the object is unusable afterwards.
   void Unload();

@@ -3,15 +3,22 @@
 // orb_call_register(code, words, count): words[0..2] go to EAX, EDX and ECX,
 // the others are pushed first to last, and the callee removes them. ESP is
 // taken back from the frame, so a callee that removes the wrong amount does
-// not unbalance the caller.
+// not unbalance the caller. Its unwind information lets an exception of the
+// callee pass through to the caller.
 asm(".text\n"
     ".globl _orb_call_register\n"
     ".def _orb_call_register; .scl 2; .type 32; .endef\n"
     "_orb_call_register:\n"
+    "  .cfi_startproc\n"
     "  pushl %ebp\n"
+    "  .cfi_def_cfa_offset 8\n"
+    "  .cfi_offset %ebp, -8\n"
     "  movl %esp, %ebp\n"
+    "  .cfi_def_cfa_register %ebp\n"
     "  pushl %esi\n"
+    "  .cfi_offset %esi, -12\n"
     "  pushl %ebx\n"
+    "  .cfi_offset %ebx, -16\n"
     "  movl 12(%ebp), %esi\n"
     "  movl 16(%ebp), %ebx\n"
     "  movl $3, %ecx\n"
@@ -40,4 +47,6 @@ asm(".text\n"
     "  popl %ebx\n"
     "  popl %esi\n"
     "  popl %ebp\n"
-    "  ret\n");
+    "  .cfi_def_cfa %esp, 4\n"
+    "  ret\n"
+    "  .cfi_endproc\n");
