@@ -1,3 +1,4 @@
+cmake_minimum_required(VERSION 3.20)
 # A module file the cash server can load: exactly the six exports, by their
 # undecorated names, and nothing imported but Windows' own libraries.
 #   cmake -DOBJDUMP=... -DMODULE=file.dll -P check_pe_tables.cmake
@@ -9,12 +10,17 @@ if(NOT dump MATCHES "file format pei-i386")
   message(FATAL_ERROR "${MODULE} is not a 32-bit x86 PE file")
 endif()
 
-string(REGEX MATCH "\\[Ordinal/Name Pointer\\] Table[^\n]*\n(([ \t]+\\[[ 0-9]+\\][^\n]*\n)*)" table "${dump}")
-string(REGEX MATCHALL "\\] [A-Za-z0-9_@]+" entries "${CMAKE_MATCH_1}")
+string(REPLACE "\n" ";" lines "${dump}")
 set(exports)
-foreach(entry IN LISTS entries)
-  string(SUBSTRING "${entry}" 2 -1 name)
-  list(APPEND exports ${name})
+set(in_table FALSE)
+foreach(line IN LISTS lines)
+  if(line MATCHES "\\[Ordinal/Name Pointer\\] Table")
+    set(in_table TRUE)
+  elseif(in_table AND line MATCHES "^[ \t]+\\[ *[0-9]+\\] ([A-Za-z0-9_@]+)")
+    list(APPEND exports ${CMAKE_MATCH_1})
+  elseif(in_table)
+    break()
+  endif()
 endforeach()
 list(SORT exports)
 set(expected DONEDLL GetTQ3ClientInterface GetTQ3ServerInterface INITDLL TQ3InterfaceClientEvents

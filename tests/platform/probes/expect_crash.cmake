@@ -1,3 +1,4 @@
+cmake_minimum_required(VERSION 3.20)
 # Runs PROGRAM (through EMULATOR when given) and succeeds only when it does
 # not end normally: a crash, or a non-zero exit.
 #   cmake -DPROGRAM=... [-DEMULATOR=...] -P expect_crash.cmake
