@@ -4,12 +4,37 @@
 
 namespace platform {
 
+namespace {
+
+bool IsSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDFFF; }
+bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// No 8-bit code page has a character beyond the BMP: a surrogate pair is one
+// character the page lacks, and so is a lone surrogate.
+std::u16string OneUnitPerCharacter(std::u16string_view text) {
+  std::u16string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (!IsSurrogate(text[i])) {
+      out += text[i];
+      continue;
+    }
+    if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) ++i;
+    out += u'?';
+  }
+  return out;
+}
+
+}  // namespace
+
 // The system's ANSI code page, whichever it is; a character it lacks becomes
-// '?' rather than a look-alike ("best fit") character.
+// one '?' rather than a look-alike ("best fit") character.
 std::string Utf16ToAnsi(std::u16string_view text) {
   if (text.empty()) return {};
-  const auto* wide = reinterpret_cast<const wchar_t*>(text.data());
-  const int units = static_cast<int>(text.size());
+  const std::u16string units16 = OneUnitPerCharacter(text);
+  const auto* wide = reinterpret_cast<const wchar_t*>(units16.data());
+  const int units = static_cast<int>(units16.size());
   const int size = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, units, nullptr, 0, "?", nullptr);
   std::string out(static_cast<size_t>(size > 0 ? size : 0), '\0');
   if (size > 0) WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, units, out.data(), size, "?", nullptr);
