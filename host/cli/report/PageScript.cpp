@@ -31,6 +31,7 @@ const char* const kPageScript = R"js(
   function kindLabel(key, name) {
     if (key === 'failure') return 'Failures';
     if (key === 'unreadable') return 'Unreadable log text';
+    if (key === '?') return 'Events the log does not name';
     return (key + ' ' + (name || '')).trim();
   }
   function station(code, name) { return (code + ' ' + (name || '')).trim(); }

@@ -81,7 +81,7 @@ void ShiftAssembler::Add(LogEntry&& e) {
       row.notes.push_back(std::move(e.text));
       Hold(std::move(row));
       held_.back().code = e.code;
-      held_.back().reportUntil = entries_ + kReportWindow;
+      if (e.code != 0) held_.back().reportUntil = entries_ + kReportWindow;
       break;
     }
     case EntryKind::ReportFailed: {

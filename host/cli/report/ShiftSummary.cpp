@@ -60,7 +60,7 @@ void ShiftSummary::Add(const ShiftRow& row) {
   ++kinds[key];
   if (row.kind == RowKind::Command && !kindNames.count(key))
     kindNames[key] = SituationName(row.facts.situation, row.facts.documentName);
-  if (!row.facts.stationCode.empty() || !row.facts.stationName.empty()) {
+  if (!row.facts.stationCode.empty()) {
     Station& station = stations[row.facts.stationCode];
     if (station.name.empty()) station.name = row.facts.stationName;
     ++station.rows;
