@@ -62,8 +62,9 @@ class ShiftFiles : public testing::Test {
   // The tables of the rows, in the order the report gives them.
   static std::vector<std::string> Tables(const std::vector<std::string>& files, bool fromLastStart = false) {
     std::vector<std::string> tables;
-    tq3host::report::ReadShift(files, fromLastStart,
-                               [&](const tq3host::report::ShiftRow& row) { tables.push_back(row.facts.table); });
+    tq3host::report::ReadShift(files, fromLastStart, [&](const tq3host::report::ShiftRow& row) {
+      tables.push_back(row.facts.table);
+    });
     return tables;
   }
   static std::string Order(const std::string& table) {

@@ -53,26 +53,37 @@ std::string Document(const Event& e) {
   return kDeclaration + "<a Situation=\"" + e.situation +
          "\" DateTime=\"2026-12-22T12:06:02\" name=\"Order edit\" guid=\"{G}\">\r\n"
          "<PrevXML>\n<a Situation=\"11\"><Station code=\"9\" name=\"Previous\"/></a>\n</PrevXML>\r\n"
-         "<Station code=\"1\" name=\"" + e.station + "\"/>\r\n"
-         "<Waiter code=\"12\" name=\"" + e.person + "\"><Role name=\"Cashier\"/></Waiter>\r\n"
-         "<Order orderName=\"" + e.table + "\" seqNumber=\"1042\" orderSum=\"" + e.sum + "\"/>\r\n"
-         "<ChangeLog>" + e.changeLog + "</ChangeLog>\r\n</a>\r\n";
+         "<Station code=\"1\" name=\"" +
+         e.station +
+         "\"/>\r\n"
+         "<Waiter code=\"12\" name=\"" +
+         e.person +
+         "\"><Role name=\"Cashier\"/></Waiter>\r\n"
+         "<Order orderName=\"" +
+         e.table + "\" seqNumber=\"1042\" orderSum=\"" + e.sum +
+         "\"/>\r\n"
+         "<ChangeLog>" +
+         e.changeLog + "</ChangeLog>\r\n</a>\r\n";
 }
 
 std::string Title(const Event& e) {
   return kDeclaration + "<ScreenCheck Table=\"" + e.table + "\" Situation=\"" + e.situation +
          "\" Sum=\"12.50\" title_dll_version=\"1\"><Sysparams RestCode=\"117\" Time=\"2026-12-22T12:06:02\" "
-         "UnitNum=\"1\" UnitName=\"" + e.station + "\"><LoginPerson Code=\"12\" Name=\"" + e.person +
+         "UnitNum=\"1\" UnitName=\"" +
+         e.station + "\"><LoginPerson Code=\"12\" Name=\"" + e.person +
          "\" Ptype=\"Cashier\"/></Sysparams></ScreenCheck>\r\n";
 }
 
 std::string Record(const Event& e) {
   return kDeclaration + "<Document item_code=\"" + e.situation +
-         "\" item_name=\"Order edit\" guid=\"{G}\" title_dll_version=\"1\"><SysParams><rest_code>117</rest_code>"
+         "\" item_name=\"Order edit\" guid=\"{G}\" "
+         "title_dll_version=\"1\"><SysParams><rest_code>117</rest_code>"
          "<unit_code>1</unit_code><transaction_time>2026-12-22T12:06:02</transaction_time><LoginPerson>"
-         "<item_code>12</item_code><item_name>" + e.person + "</item_name></LoginPerson></SysParams><Order>"
-         "<item_code>1042</item_code><item_name>" + e.table + "</item_name><item_total>" + e.sum +
-         "</item_total></Order></Document>\r\n";
+         "<item_code>12</item_code><item_name>" +
+         e.person +
+         "</item_name></LoginPerson></SysParams><Order>"
+         "<item_code>1042</item_code><item_name>" +
+         e.table + "</item_name><item_total>" + e.sum + "</item_total></Order></Document>\r\n";
 }
 
 std::string Processed(const Event& e) {
@@ -94,8 +105,8 @@ std::vector<ShiftRow> RowsOf(const std::string& log) {
 std::string Describe(const ShiftRow& row) {
   const EventFacts& f = row.facts;
   std::string station = f.stationCode + (f.stationName.empty() ? "" : " " + f.stationName);
-  return std::string(KindName(row.kind)) + "|" + f.situation + "|" + station + "|" + f.person + "|" + f.table + "|" +
-         f.sum + "|" + Join(row.marks, ",");
+  return std::string(KindName(row.kind)) + "|" + f.situation + "|" + station + "|" + f.person + "|" +
+         f.table + "|" + f.sum + "|" + Join(row.marks, ",");
 }
 
 }  // namespace report_test

@@ -22,14 +22,17 @@ TEST(ReportJson, WritesEveryTextAsInertJson) {
     std::string text, json;
   } cases[] = {
       {"Table 5", "\"Table 5\""},
-      {"</script><script>alert(1)</script>", "\"\\u003c/script\\u003e\\u003cscript\\u003ealert(1)\\u003c/script\\u003e\""},
+      {"</script><script>alert(1)</script>",
+       "\"\\u003c/script\\u003e\\u003cscript\\u003ealert(1)\\u003c/script\\u003e\""},
       {"<!-- & -->", "\"\\u003c!-- \\u0026 --\\u003e\""},
       {"\"quoted\" \\ back", "\"\\\"quoted\\\" \\\\ back\""},
       {"line\r\nbreak\ttab\x01\x7f", "\"line\\r\\nbreak\\ttab\\u0001\\u007f\""},
       {"\xe2\x80\xa8 \xe2\x80\xa9", "\"\\u2028 \\u2029\""},
       {"\xd0\x97\xd0\xb0\xd0\xbb \xf0\x9f\x98\x80", "\"\xd0\x97\xd0\xb0\xd0\xbb \xf0\x9f\x98\x80\""},
       // What is not UTF-8: a stray byte, an overlong form, a surrogate, a cut sequence.
-      {"a\xff" "b", "\"a\\ufffdb\""},
+      {"a\xff"
+       "b",
+       "\"a\\ufffdb\""},
       {"\xc0\xbc", "\"\\ufffd\\ufffd\""},
       {"\xed\xa0\x80", "\"\\ufffd\\ufffd\\ufffd\""},
       {"\xe2\x82", "\"\\ufffd\\ufffd\""},

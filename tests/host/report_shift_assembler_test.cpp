@@ -33,14 +33,19 @@ TEST(ShiftAssembler, ReadsEveryFormOfTheLog) {
   logout.situation = "10";
   const LogCase cases[] = {
       {"level 256", Processed(kEdit), {kEditRow}},
-      {"level 1: the record and the title name the event", Marker() + Title(kEdit) + Record(kEdit), {kEditRow}},
-      {"test mode: the title without its record", Document(kEdit) + Marker() + Title(kEdit) +
-                                                       "<Printing is complete>\r\n",
+      {"level 1: the record and the title name the event",
+       Marker() + Title(kEdit) + Record(kEdit),
        {kEditRow}},
-      {"an empty title: the time alone", Document(logout) + Marker(), {"command|10|1 Hall 1|Anna|Table 5|12.50|"}},
+      {"test mode: the title without its record",
+       Document(kEdit) + Marker() + Title(kEdit) + "<Printing is complete>\r\n",
+       {kEditRow}},
+      {"an empty title: the time alone",
+       Document(logout) + Marker(),
+       {"command|10|1 Hall 1|Anna|Table 5|12.50|"}},
       {"an empty title at level 1", Marker() + Marker(), {"command||||||", "command||||||"}},
       {"LF line ends", "24.12.2026 09:02:58:204\n" + Title(kEdit) + Record(kEdit), {kEditRow}},
-      {"the system's own time separator", "24.12.2026 09.02.58.204\r\n" + Title(kEdit) + Record(kEdit),
+      {"the system's own time separator",
+       "24.12.2026 09.02.58.204\r\n" + Title(kEdit) + Record(kEdit),
        {kEditRow}},
       {"the host's lines between the sender's",
        Document(kEdit) + Stamped("OnReceiveXml: " + Document(logout)) + Marker() +
@@ -48,18 +53,21 @@ TEST(ShiftAssembler, ReadsEveryFormOfTheLog) {
            Stamped("Error report 2433 ended with: Library libfaults32.so not loaded.") + Title(kEdit) +
            Record(kEdit) + Processed(logout),
        {kEditRow, "failure||||||Failure", "command|10|1 Hall 1|Anna|Table 5|12.50|"}},
-      {"a failure of the document being processed", Document(kEdit) + Stamped("Error 101: the query failed"),
+      {"a failure of the document being processed",
+       Document(kEdit) + Stamped("Error 101: the query failed"),
        {"failure|3|1 Hall 1|Anna|Table 5|12.50|Failure"}},
-      {"a stylesheet that gave nothing", Document(kEdit) + Stamped("Mode_3: the transformation failed") + Marker(),
+      {"a stylesheet that gave nothing",
+       Document(kEdit) + Stamped("Mode_3: the transformation failed") + Marker(),
        {"command|3|1 Hall 1|Anna|Table 5|12.50|Failure"}},
       {"a line the module does not write, in its place",
        Processed(kEdit) + "garbage \xff\xfe\r\n" + Processed(logout),
        {kEditRow, "unreadable||||||Unreadable log text", "command|10|1 Hall 1|Anna|Table 5|12.50|"}},
       {"a text cut off, then the module starts again",
-       kDeclaration + "<ScreenCheck Table=\"5\">\r\n" + Stamped("Interface initialized ver 1, log level 256") +
-           Processed(kEdit),
+       kDeclaration + "<ScreenCheck Table=\"5\">\r\n" +
+           Stamped("Interface initialized ver 1, log level 256") + Processed(kEdit),
        {"unreadable||||||Unreadable log text", kEditRow}},
-      {"the log ends inside a title", Marker() + kDeclaration + "<ScreenCheck Table=\"5\">\r\n",
+      {"the log ends inside a title",
+       Marker() + kDeclaration + "<ScreenCheck Table=\"5\">\r\n",
        {"command||||||", "unreadable||||||Unreadable log text"}},
   };
   for (const auto& c : cases) EXPECT_EQ(Described(RowsOf(c.log)), c.rows) << c.name;
@@ -72,7 +80,8 @@ TEST(ShiftAssembler, MarksTheEventsForASecondLook) {
     const char* marks;
   } cases[] = {
       {"3", "<Dish number=\"1\" new=\"1\"/>", ""},
-      {"3", "<Dish number=\"1\" new=\"1\"/><Dish number=\"2\" deleted=\"1\"><Manager name=\"Irina\"/></Dish>", "Void"},
+      {"3", "<Dish number=\"1\" new=\"1\"/><Dish number=\"2\" deleted=\"1\"><Manager name=\"Irina\"/></Dish>",
+       "Void"},
       {"3", "<Void number=\"3\" quantity=\"1000\"/>", "Void"},
       {"3", "<Discount number=\"4\" new=\"1\" amount=\"-100\"/>", "Discount"},
       {"4", "<Pay number=\"5\" deleted=\"1\" amount=\"1250\"/>", "Payment cancelled"},
@@ -88,7 +97,8 @@ TEST(ShiftAssembler, MarksTheEventsForASecondLook) {
     e.changeLog = c.changeLog;
     const auto rows = RowsOf(Processed(e));
     ASSERT_EQ(rows.size(), 1u) << c.changeLog;
-    EXPECT_EQ(Describe(rows[0]), std::string("command|") + c.situation + "|1 Hall 1|Anna|Table 5|12.50|" + c.marks)
+    EXPECT_EQ(Describe(rows[0]),
+              std::string("command|") + c.situation + "|1 Hall 1|Anna|Table 5|12.50|" + c.marks)
         << c.changeLog;
   }
 }
@@ -110,7 +120,8 @@ TEST(ShiftAssembler, ShowsTheTitleAndTheRecordIndented) {
 TEST(ShiftAssembler, ATitleOfTwoElementsStaysOneTitle) {
   Event e;
   e.situation = "20";
-  const std::string title = kDeclaration + "<OrderTransfer Situation=\"8\" UnitNum=\"2\" UnitName=\"Bar\"/>\r\n" +
+  const std::string title = kDeclaration +
+                            "<OrderTransfer Situation=\"8\" UnitNum=\"2\" UnitName=\"Bar\"/>\r\n" +
                             "<CorrectGuests Situation=\"20\" Guests=\"4\"/>\r\n";
   const auto rows = RowsOf(Marker() + title + Record(e) + Processed(kEdit));
   ASSERT_EQ(Described(rows), (std::vector<std::string>{"command|20|1 Bar|Anna|Table 5|12.50|", kEditRow}));
@@ -156,7 +167,8 @@ TEST(ShiftAssembler, ATimeStampInsideATextIsNoMessage) {
   // A name holding a line break writes a line of its own into the record.
   Event e;
   e.person = "Line\r\n24.12.2026 09:00:00:000 Error 101: forged";
-  const auto rows = RowsOf(Marker() + Title(kEdit) + Record(e) + "<Printing is complete>\r\n" + Processed(kEdit));
+  const auto rows =
+      RowsOf(Marker() + Title(kEdit) + Record(e) + "<Printing is complete>\r\n" + Processed(kEdit));
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0].kind, tq3host::report::RowKind::Command);
   EXPECT_NE(rows[0].record.find("Error 101: forged</item_name>"), std::string::npos) << rows[0].record;
@@ -179,8 +191,9 @@ TEST(ShiftAssembler, TheErrorReportJoinsItsFailure) {
   const auto rows = RowsOf(Stamped("Error 2433: Exception processing XML: <broken") + Processed(kEdit) +
                            Stamped("Error report 2433 ended with: Library libfaults32.so not loaded."));
   ASSERT_EQ(Described(rows), (std::vector<std::string>{"failure||||||Failure", kEditRow}));
-  EXPECT_EQ(rows[0].notes, (std::vector<std::string>{"Error 2433: Exception processing XML: <broken",
-                                                     "Error report 2433 ended with: Library libfaults32.so not loaded."}));
+  EXPECT_EQ(rows[0].notes,
+            (std::vector<std::string>{"Error 2433: Exception processing XML: <broken",
+                                      "Error report 2433 ended with: Library libfaults32.so not loaded."}));
 }
 
 TEST(ShiftAssembler, ALineLongerThanALinePartIsReadWhole) {

@@ -143,11 +143,13 @@ EventFacts ReadRecord(xmlDoc* doc) {
     xmlNode* subject = FirstElement(item);
     // A printed check writes its fields straight into Item.
     const bool check = subject && Named(subject, "check_number");
-    f.change.kind = check ? ChangeKind::Check : subject ? KindOfRecord(reinterpret_cast<const char*>(subject->name))
-                                                        : ChangeKind::Other;
+    f.change.kind = check     ? ChangeKind::Check
+                    : subject ? KindOfRecord(reinterpret_cast<const char*>(subject->name))
+                              : ChangeKind::Other;
     f.change.added = Field(changed, "new") == "1";
     f.change.deleted = Field(changed, "deleted") == "1";
-    f.change.negative = f.change.kind == ChangeKind::Payment && !check && Negative(Field(subject, "item_total"));
+    f.change.negative =
+        f.change.kind == ChangeKind::Payment && !check && Negative(Field(subject, "item_total"));
     f.manager = Field(Child(changed, "Manager"), "item_name");
   }
   return f;
@@ -174,8 +176,8 @@ EventFacts ReadTitle(xmlDoc* doc) {
 
 void Complete(EventFacts& into, const EventFacts& from) {
   for (auto field : {&EventFacts::situation, &EventFacts::documentName, &EventFacts::eventTime,
-                     &EventFacts::stationCode, &EventFacts::stationName, &EventFacts::person, &EventFacts::manager,
-                     &EventFacts::table, &EventFacts::orderNumber, &EventFacts::sum}) {
+                     &EventFacts::stationCode, &EventFacts::stationName, &EventFacts::person,
+                     &EventFacts::manager, &EventFacts::table, &EventFacts::orderNumber, &EventFacts::sum}) {
     if ((into.*field).empty()) into.*field = from.*field;
   }
   if (into.change.kind == ChangeKind::None) into.change = from.change;

@@ -82,11 +82,13 @@ void AppendShown(std::string& shown, std::string_view text) {
 bool Blank(std::string_view text) { return text.find_first_not_of(" \t\r") == std::string_view::npos; }
 
 // "Error 2433: ..." gives 2433 and the place after ": ".
-bool ReadCode(const std::string& message, const char* prefix, const char* after, int32_t& code, size_t& rest) {
+bool ReadCode(const std::string& message, const char* prefix, const char* after, int32_t& code,
+              size_t& rest) {
   if (!StartsWith(message, prefix)) return false;
   size_t at = std::char_traits<char>::length(prefix);
   const size_t digits = at;
-  while (at < message.size() && std::isdigit(static_cast<unsigned char>(message[at])) && at - digits < 9) ++at;
+  while (at < message.size() && std::isdigit(static_cast<unsigned char>(message[at])) && at - digits < 9)
+    ++at;
   if (at == digits || !StartsWith(message, after, at)) return false;
   code = std::stoi(message.substr(digits, at - digits));
   rest = at + std::char_traits<char>::length(after);
@@ -108,12 +110,12 @@ bool ReadLogTime(const std::string& line, std::string& time) {
   const char sep = line[13];
   if (!Digits(line, 0, 2) || line[2] != '.' || !Digits(line, 3, 2) || line[5] != '.' || !Digits(line, 6, 4) ||
       line[10] != ' ' || !Digits(line, 11, 2) || !Digits(line, 14, 2) || !Digits(line, 17, 2) ||
-      !Digits(line, 20, 3) || std::isdigit(static_cast<unsigned char>(sep)) || sep == ' ' || line[16] != sep ||
-      line[19] != sep) {
+      !Digits(line, 20, 3) || std::isdigit(static_cast<unsigned char>(sep)) || sep == ' ' ||
+      line[16] != sep || line[19] != sep) {
     return false;
   }
-  time = line.substr(6, 4) + "-" + line.substr(3, 2) + "-" + line.substr(0, 2) + " " + line.substr(11, 2) + ":" +
-         line.substr(14, 2) + ":" + line.substr(17, 2) + "." + line.substr(20, 3);
+  time = line.substr(6, 4) + "-" + line.substr(3, 2) + "-" + line.substr(0, 2) + " " + line.substr(11, 2) +
+         ":" + line.substr(14, 2) + ":" + line.substr(17, 2) + "." + line.substr(20, 3);
   return true;
 }
 
@@ -209,7 +211,8 @@ void EntryReader::ReadXml(LogLine line, size_t offset, bool keepDocs, LogEntry& 
       // follows on the same line: the text up to the line's last '>' is fed
       // first, and the rest only while the root is open.
       const size_t close = text.rfind('>');
-      const std::string_view head = close == std::string_view::npos ? std::string_view() : text.substr(0, close + 1);
+      const std::string_view head =
+          close == std::string_view::npos ? std::string_view() : text.substr(0, close + 1);
       fed = document->Feed(head);
       if (fed && document->RootClosed()) {
         closed = true;
@@ -271,8 +274,9 @@ void EntryReader::FailXml(std::vector<LogLine>& kept, std::string reason, LogEnt
     AppendShown(entry.text, kept[i].text);
   }
   if (again < kept.size()) {
-    lines_.PushBack(std::vector<LogLine>(std::make_move_iterator(kept.begin() + static_cast<std::ptrdiff_t>(again)),
-                                         std::make_move_iterator(kept.end())));
+    lines_.PushBack(
+        std::vector<LogLine>(std::make_move_iterator(kept.begin() + static_cast<std::ptrdiff_t>(again)),
+                             std::make_move_iterator(kept.end())));
     return;
   }
   // The rest of the broken text goes with it, up to the next message.

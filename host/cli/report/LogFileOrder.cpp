@@ -51,7 +51,8 @@ Named Classify(const std::string& path) {
   std::string name = p.filename().string();
   if (EndsWithIgnoringCase(name, ".zip")) name.resize(name.size() - 4);
 
-  if (EndsWithIgnoringCase(name, ".bak")) return {folder + WithoutExtension(name.substr(0, name.size() - 4)), {2, 0, 0}};
+  if (EndsWithIgnoringCase(name, ".bak"))
+    return {folder + WithoutExtension(name.substr(0, name.size() - 4)), {2, 0, 0}};
 
   const size_t dot = name.rfind('.');
   if (dot != std::string::npos && dot > 0) {

@@ -12,10 +12,10 @@
 namespace tq3host::report {
 
 struct LogPart {
-  std::string path;        // the file
-  int64_t entry = -1;      // the archive entry, -1 for a plain file
-  std::string name;        // how the report names it: "orbvidt.tx1" or "orbvidt.tx1.zip:orbvidt.log"
-  uint64_t size = 0;       // bytes of text
+  std::string path;    // the file
+  int64_t entry = -1;  // the archive entry, -1 for a plain file
+  std::string name;    // how the report names it: "orbvidt.tx1" or "orbvidt.tx1.zip:orbvidt.log"
+  uint64_t size = 0;   // bytes of text
 };
 
 class ByteStream {

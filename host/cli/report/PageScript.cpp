@@ -172,7 +172,7 @@ const char* const kPageScript = R"js(
   }
 
   function eventText(r) {
-    if (r.k === 'failure') return 'Failure';
+    if (r.k === 'failure') return r.s ? 'Failure of ' + (r.s + ' ' + r.e).trim() : 'Failure';
     if (r.k === 'unreadable') return 'Unreadable log text';
     return (r.s + ' ' + r.e).trim() || '(unknown event)';
   }
@@ -202,7 +202,8 @@ const char* const kPageScript = R"js(
       columns.appendChild(section);
     }
     if (r.k === 'command') {
-      block('Situation title', r.ti || '(no title: the module sent an empty one, or the log level does not show it)');
+      block('Situation title',
+        r.ti || '(no title: the module sent an empty one, or the log level does not show it)');
       block('Back-office record', r.re || '(not in the log: empty title, test mode or log level 0)');
     }
     if (r.tx) block('As the log holds it', r.tx);
@@ -289,8 +290,14 @@ const char* const kPageScript = R"js(
     showControls();
     refresh();
   });
-  prev.addEventListener('click', function () { state.page -= 1; render(); writeFragment(); window.scrollTo(0, 0); });
-  next.addEventListener('click', function () { state.page += 1; render(); writeFragment(); window.scrollTo(0, 0); });
+  function turn(by) {
+    state.page += by;
+    render();
+    writeFragment();
+    window.scrollTo(0, 0);
+  }
+  prev.addEventListener('click', function () { turn(-1); });
+  next.addEventListener('click', function () { turn(1); });
   function toggle(tr) {
     var n = parseInt(tr.dataset.n, 10);
     state.row = state.row === n ? 0 : n;

@@ -14,14 +14,16 @@ h1 { margin: 0 0 4px; font-size: 20px; }
 .span { font-size: 15px; margin-bottom: 8px; }
 .facts { display: flex; flex-wrap: wrap; gap: 8px 32px; }
 .facts section { min-width: 180px; }
-.facts h2 { font-size: 12px; text-transform: uppercase; letter-spacing: .04em; color: var(--muted); margin: 8px 0 4px; }
+.facts h2, .details h3 { font-size: 12px; text-transform: uppercase; letter-spacing: .04em;
+  color: var(--muted); }
+.facts h2 { margin: 8px 0 4px; }
 .facts ul { list-style: none; margin: 0; padding: 0; }
 .facts ul.long { columns: 2; column-gap: 24px; }
 .facts li { white-space: nowrap; }
 .count { color: var(--muted); font-variant-numeric: tabular-nums; }
 .notice { padding: 12px 24px; color: var(--fail); }
-#controls { position: sticky; top: 0; z-index: 2; display: flex; flex-wrap: wrap; gap: 8px 16px; align-items: center;
-  padding: 10px 24px; background: #fff; border-bottom: 1px solid var(--line); }
+#controls { position: sticky; top: 0; z-index: 2; display: flex; flex-wrap: wrap; gap: 8px 16px;
+  align-items: center; padding: 10px 24px; background: #fff; border-bottom: 1px solid var(--line); }
 #controls label { display: flex; gap: 6px; align-items: center; }
 #controls input[type=search] { width: 240px; padding: 4px 6px; }
 #controls select, #controls button { padding: 3px 6px; }
@@ -44,10 +46,10 @@ td.time { white-space: nowrap; }
   background: var(--look); color: #fff; white-space: nowrap; }
 .mark.failure, .mark.unreadable { background: var(--fail); }
 tr.details > td { background: #fbfcfe; padding: 12px 16px 16px; }
-.details h3 { font-size: 12px; text-transform: uppercase; letter-spacing: .04em; color: var(--muted); margin: 10px 0 4px; }
-.details pre { margin: 0; padding: 8px 10px; background: #fff; border: 1px solid var(--line); border-radius: 4px;
-  font: 12px/1.45 ui-monospace, "SFMono-Regular", Menlo, Consolas, monospace; white-space: pre-wrap;
-  overflow-wrap: anywhere; max-height: 480px; overflow: auto; }
+.details h3 { margin: 10px 0 4px; }
+.details pre { margin: 0; padding: 8px 10px; background: #fff; border: 1px solid var(--line);
+  border-radius: 4px; font: 12px/1.45 ui-monospace, "SFMono-Regular", Menlo, Consolas, monospace;
+  white-space: pre-wrap; overflow-wrap: anywhere; max-height: 480px; overflow: auto; }
 .details .notes { color: var(--fail); margin: 4px 0; padding-left: 20px; }
 .details .where { color: var(--muted); }
 .details .columns { display: grid; grid-template-columns: repeat(auto-fit, minmax(380px, 1fr)); gap: 12px; }

@@ -13,8 +13,9 @@ namespace {
 
 constexpr int kOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_IGNORE_ENC;
 
-void StartElement(void* ctx, const xmlChar* localname, const xmlChar* prefix, const xmlChar* uri, int namespaces,
-                  const xmlChar** namespaceList, int attributes, int defaulted, const xmlChar** attributeList) {
+void StartElement(void* ctx, const xmlChar* localname, const xmlChar* prefix, const xmlChar* uri,
+                  int namespaces, const xmlChar** namespaceList, int attributes, int defaulted,
+                  const xmlChar** attributeList) {
   auto* ctxt = static_cast<xmlParserCtxt*>(ctx);
   ++static_cast<PushedDocument::State*>(ctxt->_private)->depth;
   xmlSAX2StartElementNs(ctx, localname, prefix, uri, namespaces, namespaceList, attributes, defaulted,
@@ -41,6 +42,11 @@ PushedDocument::PushedDocument() {
   // The log is UTF-8 whatever a document's declaration names.
   xmlCtxtUseOptions(ctxt_.get(), kOptions);
   ctxt_->_private = &state_;
+}
+
+PushedDocument::~PushedDocument() {
+  // The parser's context does not own the tree it builds.
+  if (ctxt_ && ctxt_->myDoc) xmlFreeDoc(ctxt_->myDoc);
 }
 
 bool PushedDocument::Feed(std::string_view text) {

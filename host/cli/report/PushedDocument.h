@@ -13,6 +13,8 @@ namespace tq3host::report {
 class PushedDocument {
  public:
   PushedDocument();
+  // Frees the tree of a text never finished.
+  ~PushedDocument();
   PushedDocument(const PushedDocument&) = delete;
   PushedDocument& operator=(const PushedDocument&) = delete;
 

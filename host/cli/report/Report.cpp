@@ -106,11 +106,13 @@ ShiftSummary ReadShift(const std::vector<std::string>& logFiles, bool fromLastSt
   return summary;
 }
 
-ShiftSummary WriteShiftReport(const std::vector<std::string>& logFiles, const std::string& page, bool fromLastStart) {
+ShiftSummary WriteShiftReport(const std::vector<std::string>& logFiles, const std::string& page,
+                              bool fromLastStart) {
   PendingPage file(page);
   ReportPage html(file.Stream(), NewNonce());
   html.Begin();
-  const ShiftSummary summary = ReadShift(logFiles, fromLastStart, [&](const ShiftRow& row) { html.Add(row); });
+  const ShiftSummary summary =
+      ReadShift(logFiles, fromLastStart, [&](const ShiftRow& row) { html.Add(row); });
   html.Finish(summary);
   file.Complete();
   return summary;

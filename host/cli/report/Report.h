@@ -19,7 +19,8 @@ ShiftSummary ReadShift(const std::vector<std::string>& logFiles, bool fromLastSt
 // ReadShift into the page. The page is written beside its name and put in
 // place once complete. Throws std::runtime_error also for a page that cannot
 // be written.
-ShiftSummary WriteShiftReport(const std::vector<std::string>& logFiles, const std::string& page, bool fromLastStart);
+ShiftSummary WriteShiftReport(const std::vector<std::string>& logFiles, const std::string& page,
+                              bool fromLastStart);
 
 // The one-line account of a written report.
 std::string ReportLine(const std::string& page, const ShiftSummary& summary);

@@ -58,12 +58,14 @@ ReportPage::ReportPage(std::ostream& out, std::string nonce) : out_(out), nonce_
 
 void ReportPage::Begin() {
   out_ << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-       << "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'unsafe-inline'; "
+       << "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src "
+          "'unsafe-inline'; "
        << "script-src 'nonce-" << nonce_ << "'; img-src data:; base-uri 'none'; form-action 'none'\">\n"
        << "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
        << "<title>Shift report</title>\n<style>" << kPageStyle << "</style>\n</head>\n<body>\n"
        << "<header id=\"summary\"><h1>Shift report</h1></header>\n"
-       << "<noscript><p class=\"notice\">This report shows its rows with JavaScript, which is off.</p></noscript>\n"
+       << "<noscript><p class=\"notice\">This report shows its rows with JavaScript, which is "
+          "off.</p></noscript>\n"
        << "<main id=\"report\"></main>\n";
 }
 
@@ -79,7 +81,7 @@ void ReportPage::Add(const ShiftRow& row) {
   Text(rows_, "sc", row.facts.stationCode);
   Text(rows_, "sn", row.facts.stationName);
   Text(rows_, "s", row.facts.situation);
-  Text(rows_, "e", row.kind == RowKind::Command ? SituationName(row.facts.situation, row.facts.documentName) : "");
+  Text(rows_, "e", SituationName(row.facts.situation, row.facts.documentName));
   Text(rows_, "dn", row.facts.documentName);
   Text(rows_, "p", row.facts.person);
   Text(rows_, "m", row.facts.manager);
@@ -144,7 +146,8 @@ void ReportPage::Finish(const ShiftSummary& summary) {
   std::vector<std::string> listed;
   for (const auto& rule : kSecondLookRules) {
     const auto count = summary.marks.find(rule.mark);
-    if (count == summary.marks.end() || std::find(listed.begin(), listed.end(), rule.mark) != listed.end()) continue;
+    if (count == summary.marks.end() || std::find(listed.begin(), listed.end(), rule.mark) != listed.end())
+      continue;
     listed.push_back(rule.mark);
     if (json.back() != '[') json += ',';
     json += '{';

@@ -41,13 +41,26 @@ std::vector<std::string> SecondLookMarks(const ShiftRow& row) {
 
 std::string SituationName(const std::string& situation, const std::string& documentName) {
   static const std::map<std::string, std::string> names = {
-      {"1", "Station started"},   {"2", "Report"},           {"3", "Order edited"},
-      {"4", "Payment screen"},    {"5", "Order closed"},     {"6", "Drawer opened"},
-      {"7", "Report printed"},    {"8", "Order moved"},      {"9", "Order quit"},
-      {"10", "Log-out"},          {"11", "New order"},       {"12", "Order opened"},
-      {"13", "Order saved"},      {"14", "Order deleted"},   {"15", "Pre-check printed"},
-      {"16", "Pre-check deleted"}, {"17", "Status"},         {"20", "Order changed"},
-      {"21", "Log-in"},           {"22", "Screen changed"},
+      {"1", "Station started"},
+      {"2", "Report"},
+      {"3", "Order edited"},
+      {"4", "Payment screen"},
+      {"5", "Order closed"},
+      {"6", "Drawer opened"},
+      {"7", "Report printed"},
+      {"8", "Order moved"},
+      {"9", "Order quit"},
+      {"10", "Log-out"},
+      {"11", "New order"},
+      {"12", "Order opened"},
+      {"13", "Order saved"},
+      {"14", "Order deleted"},
+      {"15", "Pre-check printed"},
+      {"16", "Pre-check deleted"},
+      {"17", "Status"},
+      {"20", "Order changed"},
+      {"21", "Log-in"},
+      {"22", "Screen changed"},
   };
   const auto known = names.find(situation);
   return known != names.end() ? known->second : documentName;

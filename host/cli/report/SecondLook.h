@@ -10,13 +10,13 @@ namespace tq3host::report {
 
 // What a rule of kSecondLookRules looks at.
 enum class LookAt {
-  Situation,         // the event's situation is `situation`
-  DeletedLine,       // the last change deleted an order line
-  Change,            // the last change is about `change`
-  DeletedChange,     // the last change deleted a `change`
-  NegativePayment,   // the last change is a payment of a negative amount
-  Failure,           // the log recorded a failure for the row
-  Unreadable,        // log text the report cannot read
+  Situation,        // the event's situation is `situation`
+  DeletedLine,      // the last change deleted an order line
+  Change,           // the last change is about `change`
+  DeletedChange,    // the last change deleted a `change`
+  NegativePayment,  // the last change is a payment of a negative amount
+  Failure,          // the log recorded a failure for the row
+  Unreadable,       // log text the report cannot read
 };
 
 struct SecondLookRule {

@@ -28,11 +28,11 @@ struct EventFacts {
   std::string eventTime;     // as the document gives it
   std::string stationCode;
   std::string stationName;
-  std::string person;        // logged in at the station
-  std::string manager;       // who confirmed the last change
-  std::string table;         // the order's name, "from -> to" for a move
+  std::string person;   // logged in at the station
+  std::string manager;  // who confirmed the last change
+  std::string table;    // the order's name, "from -> to" for a move
   std::string orderNumber;
-  std::string sum;           // in currency units, "16.90"
+  std::string sum;  // in currency units, "16.90"
   LastChange change;
 };
 
@@ -41,10 +41,10 @@ struct ShiftRow {
   LogPlace place;
   std::string logTime;  // "yyyy-mm-dd hh:mm:ss.zzz", "" when the log gives none
   EventFacts facts;
-  std::string title;    // indented XML; "" when the log holds none
-  std::string record;   // indented XML; "" when the log holds none
+  std::string title;               // indented XML; "" when the log holds none
+  std::string record;              // indented XML; "" when the log holds none
   std::vector<std::string> notes;  // failures, and what could not be read
-  std::string logText;  // an unreadable row: the text as the log holds it, cut when long
+  std::string logText;             // an unreadable row: the text as the log holds it, cut when long
   std::vector<std::string> marks;  // the second-look marks that apply
 };
 

@@ -8,9 +8,7 @@ namespace {
 
 // Only times of the form "yyyy-mm-dd..." are compared: a host that writes
 // another form does not scramble the span.
-bool Comparable(const std::string& time) {
-  return time.size() >= 10 && time[4] == '-' && time[7] == '-';
-}
+bool Comparable(const std::string& time) { return time.size() >= 10 && time[4] == '-' && time[7] == '-'; }
 
 // A decimal number of at most nine digits, with its value.
 bool Decimal(const std::string& text, long& value) {

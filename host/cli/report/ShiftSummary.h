@@ -27,8 +27,8 @@ struct ShiftSummary {
   uint64_t failures = 0;
   uint64_t unreadable = 0;
   uint64_t marked = 0;
-  uint64_t starts = 0;  // times the module started logging
-  std::string first, last;  // the earliest and latest shown time
+  uint64_t starts = 0;                                    // times the module started logging
+  std::string first, last;                                // the earliest and latest shown time
   std::map<std::string, Station, NumbersFirst> stations;  // by station number, rows that name one
   // Rows by kind: the situation's number for title commands ("?" when the
   // log does not tell), "failure", "unreadable".
