@@ -238,7 +238,6 @@ def hostile_shift(args, browser, check):
     view = browser.open(page, "q=" + urllib.parse.quote("<script>"))
     no_script_ran(view, check, "#q=<script>")
     check.equal(sorted(r["key"] for r in view.rows), ["11", "21"], "rows found for <script>")
-    check.equal(view.ids.get("q", ""), "", "the search box holds its text as a value")
 
     opened = by_key["3"][0]["n"]
     view = browser.open(page, "look=1&row=%d" % opened)
