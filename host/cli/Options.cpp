@@ -25,6 +25,7 @@ const char* Usage() {
          "  tq3host replay [FILE|FOLDER ...] [options]   deliver documents, print the title commands\n"
          "  tq3host render DOC [--prev PREV] [--test-mode]\n"
          "                                               the title and record of one order document\n"
+         "  tq3host report LOG [LOG ...] -o PAGE.html     every title command of the module's logs as one page\n"
          "  tq3host info [--module SO]                   load the module and print its description\n"
          "options:\n"
          "  --module SO          the module file (default: the one built with this host)\n"
@@ -37,16 +38,21 @@ const char* Usage() {
          "  --out DIR            also write every title command into DIR\n"
          "  --raw                print the commands exactly as received\n"
          "  --number N           the interface number (default 1)\n"
+         "  --report PAGE.html   replay: also write the shift report of this replay (log level 256\n"
+         "                       unless --log-level is given; a temporary log without --log)\n"
          "Without FILE or FOLDER, replay delivers the bundled sample shift. A file that\n"
-         "holds a bare order document (root <a>) is wrapped into a delivery first.\n";
+         "holds a bare order document (root <a>) is wrapped into a delivery first.\n"
+         "report reads live logs, their rotated .tx1/.tx2 files and zip archives in any\n"
+         "order given and takes them oldest first.\n";
 }
 
 Options ParseOptions(int argc, char** argv) {
   Options o;
   if (argc < 2) throw std::invalid_argument("no command");
   o.command = argv[1];
-  if (o.command != "replay" && o.command != "render" && o.command != "info")
+  if (o.command != "replay" && o.command != "render" && o.command != "report" && o.command != "info")
     throw std::invalid_argument("unknown command \"" + o.command + "\"");
+  bool logLevelGiven = false;
   for (int i = 2; i < argc; ++i) {
     const std::string arg = argv[i];
     auto value = [&]() -> std::string {
@@ -56,7 +62,10 @@ Options ParseOptions(int argc, char** argv) {
     if (arg == "--module") o.module = value();
     else if (arg == "--test-mode") o.testMode = true;
     else if (arg == "--log") o.logFile = value();
-    else if (arg == "--log-level") o.logLevel = ToInt(arg, value());
+    else if (arg == "--log-level") {
+      o.logLevel = ToInt(arg, value());
+      logLevelGiven = true;
+    }
     else if (arg == "--db-version") o.dbVersion = ToInt(arg, value());
     else if (arg == "--error-library") o.errorLibraryDir = value();
     else if (arg == "--threads") o.threads = ToInt(arg, value());
@@ -64,11 +73,17 @@ Options ParseOptions(int argc, char** argv) {
     else if (arg == "--raw") o.raw = true;
     else if (arg == "--number") o.number = ToInt(arg, value());
     else if (arg == "--prev") o.prev = value();
-    else if (arg.starts_with("--")) throw std::invalid_argument("unknown option " + arg);
+    else if (arg == "--report" || (arg == "-o" && o.command == "report")) o.report = value();
+    else if (arg.starts_with("-")) throw std::invalid_argument("unknown option " + arg);
     else o.inputs.push_back(arg);
   }
   if (o.threads < 1) throw std::invalid_argument("--threads needs at least 1");
   if (o.command == "render" && o.inputs.size() != 1) throw std::invalid_argument("render needs one document");
+  if (o.command == "report" && (o.inputs.empty() || o.report.empty()))
+    throw std::invalid_argument("report needs at least one log file and -o PAGE.html");
+  // The report names stations and people only from what the module logs at
+  // level 2 and above.
+  if (o.command == "replay" && !o.report.empty() && !logLevelGiven) o.logLevel = 256;
   return o;
 }
 

@@ -8,8 +8,8 @@
 namespace tq3host {
 
 struct Options {
-  std::string command;               // "replay", "render" or "info"
-  std::vector<std::string> inputs;   // files or folders; the bundled shift when empty
+  std::string command;               // "replay", "render", "report" or "info"
+  std::vector<std::string> inputs;   // files or folders (report: log files); the bundled shift when empty
   std::string module;                // the module file to load
   bool testMode = false;
   std::string logFile;               // empty: the module logs nothing
@@ -21,6 +21,7 @@ struct Options {
   bool raw = false;                  // print the commands as received
   int32_t number = 1;                // the interface number asked for
   std::string prev;                  // render: the previous document
+  std::string report;                // report -o, replay --report: the HTML page to write
 };
 
 // Throws std::invalid_argument with a message for the user.

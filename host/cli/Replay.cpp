@@ -11,6 +11,7 @@
 #include "frame/TQ3Contract.h"
 #include "host/cli/Deliveries.h"
 #include "host/cli/TitlePrinter.h"
+#include "host/cli/report/ReplayReport.h"
 #include "host/lib/LoadedModule.h"
 #include "host/lib/ServerInterfaceRef.h"
 #include "host/lib/SubstituteHost.h"
@@ -148,7 +149,9 @@ int Info(const Options& o) {
   return s.failure == 0 ? 0 : 2;
 }
 
-int Replay(const Options& o) {
+int Replay(const Options& given) {
+  const report::ReplayReport report(given);
+  const Options& o = report.ReplayOptions();
   std::vector<std::string> inputs = o.inputs;
   if (inputs.empty()) inputs.push_back(TQ3HOST_SAMPLE_SHIFT);
   const std::vector<Delivery> deliveries = ReadDeliveries(inputs);
@@ -173,7 +176,8 @@ int Replay(const Options& o) {
   for (size_t i = 0; i < queries.size(); ++i) Show(i + 1, i < sources.size() ? sources[i] : "", queries[i], o);
   WriteOut(o.outDir, queries);
   std::printf("--- %zu title commands received\n", queries.size());
-  if (!o.logFile.empty()) std::printf("module log: %s\n", fs::absolute(o.logFile).string().c_str());
+  if (!given.logFile.empty()) std::printf("module log: %s\n", fs::absolute(o.logFile).string().c_str());
+  report.Write();
   if (!complete || queries.size() != expected) {
     std::fprintf(stderr, "expected %zu title commands, received %zu\n", expected, queries.size());
     return 1;

@@ -1,0 +1,32 @@
+#pragma once
+// What the report reads from the three texts the log may hold for a title
+// command: the order document the module processed (level 2), the title and
+// the back-office record it sent (level 1). Names are read as the text they
+// hold; an entity of the document's own is shown as its reference, never
+// expanded.
+#include <string>
+#include <vector>
+
+#include "host/cli/report/ShiftRow.h"
+#include "title/xml/XmlPtr.h"
+
+namespace tq3host::report {
+
+// From the order document (root a); its PrevXML is not read.
+EventFacts ReadOrderDocument(xmlDoc* doc);
+// From the back-office record (root Document).
+EventFacts ReadRecord(xmlDoc* doc);
+// From the situation title: its first element.
+EventFacts ReadTitle(xmlDoc* doc);
+
+// Fills what `into` lacks from `from`.
+void Complete(EventFacts& into, const EventFacts& from);
+
+// The documents as indented XML text, one top-level element after another.
+std::string IndentedXml(const std::vector<xml::DocPtr>& docs);
+
+// Hundredths as written in the documents ("-1250") in currency units
+// ("-12.50"); any other text stays as it is.
+std::string Money(const std::string& hundredths);
+
+}  // namespace tq3host::report

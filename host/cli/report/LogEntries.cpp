@@ -1,0 +1,348 @@
+#include "host/cli/report/LogEntries.h"
+
+#include <cctype>
+#include <memory>
+
+#include "host/cli/report/PushedDocument.h"
+
+namespace tq3host::report {
+
+namespace {
+
+constexpr const char* kDeclaration = "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
+constexpr const char* kPrinting = "<Printing is complete>";
+constexpr size_t kStampLength = 23;
+// The module cuts the text of an "Error N:" line to this many UTF-16 units.
+constexpr size_t kFailureTextUnits = 255;
+constexpr size_t kMaxShownBytes = 4096;
+
+bool Digits(const std::string& s, size_t at, size_t count) {
+  if (s.size() < at + count) return false;
+  for (size_t i = at; i < at + count; ++i)
+    if (!std::isdigit(static_cast<unsigned char>(s[i]))) return false;
+  return true;
+}
+
+bool StartsWith(const std::string& text, const char* prefix, size_t at = 0) {
+  return text.compare(at, std::char_traits<char>::length(prefix), prefix) == 0;
+}
+
+bool StampedLine(const LogLine& line) {
+  std::string ignored;
+  return line.lineStart && ReadLogTime(line.text, ignored);
+}
+
+// A line at which a message of the module surely begins: a time stamp, the
+// declaration of a title or record, or the end of a printing.
+bool StartsMessage(const LogLine& line) {
+  return line.lineStart && (StampedLine(line) || line.text == kDeclaration || line.text == kPrinting);
+}
+
+// A second top-level element of the same title: the module writes every
+// element of a title on a line of its own, after the first one. The
+// processed document's root ("<a") always begins a text of its own.
+bool ContinuesTitle(const LogLine& line) {
+  const std::string& t = line.text;
+  if (!line.lineStart || t.size() < 2 || t[0] != '<' || t == kPrinting) return false;
+  const unsigned char c = static_cast<unsigned char>(t[1]);
+  if (!(std::isalpha(c) || c == '_' || c == ':' || c >= 0x80)) return false;
+  return !(t[1] == 'a' && (t.size() == 2 || t[2] == ' ' || t[2] == '>' || t[2] == '/' || t[2] == '\t'));
+}
+
+// UTF-16 units of UTF-8 text: four-byte sequences take two.
+size_t Utf16Units(const std::string& text, size_t from = 0) {
+  size_t units = 0;
+  for (size_t i = from; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if ((c & 0xC0) != 0x80) units += c >= 0xF0 ? 2 : 1;
+  }
+  return units;
+}
+
+// The byte at which `units` UTF-16 units of `text` end.
+size_t ByteAfterUnits(const std::string& text, size_t units) {
+  size_t i = 0;
+  while (i < text.size() && units > 0) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    const size_t take = c >= 0xF0 ? 2 : 1;
+    if (take > units) break;
+    units -= take;
+    ++i;
+    while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) ++i;
+  }
+  return i;
+}
+
+void AppendShown(std::string& shown, std::string_view text) {
+  if (shown.size() >= kMaxShownBytes) return;
+  shown.append(text.substr(0, kMaxShownBytes - shown.size()));
+  if (shown.size() >= kMaxShownBytes) shown += " [...]";
+}
+
+bool Blank(std::string_view text) { return text.find_first_not_of(" \t\r") == std::string_view::npos; }
+
+// "Error 2433: ..." gives 2433 and the place after ": ".
+bool ReadCode(const std::string& message, const char* prefix, const char* after, int32_t& code,
+              size_t& rest) {
+  if (!StartsWith(message, prefix)) return false;
+  size_t at = std::char_traits<char>::length(prefix);
+  const size_t digits = at;
+  while (at < message.size() && std::isdigit(static_cast<unsigned char>(message[at])) && at - digits < 9)
+    ++at;
+  if (at == digits || !StartsWith(message, after, at)) return false;
+  code = std::stoi(message.substr(digits, at - digits));
+  rest = at + std::char_traits<char>::length(after);
+  return true;
+}
+
+bool TransformFailure(const std::string& message) {
+  if (StartsWith(message, "ZAV_BK: ")) return true;
+  if (!StartsWith(message, "Mode_")) return false;
+  size_t at = 5;
+  while (at < message.size() && std::isdigit(static_cast<unsigned char>(message[at]))) ++at;
+  return at > 5 && StartsWith(message, ": ", at);
+}
+
+}  // namespace
+
+bool ReadLogTime(const std::string& line, std::string& time) {
+  if (line.size() < kStampLength || (line.size() > kStampLength && line[kStampLength] != ' ')) return false;
+  const char sep = line[13];
+  if (!Digits(line, 0, 2) || line[2] != '.' || !Digits(line, 3, 2) || line[5] != '.' || !Digits(line, 6, 4) ||
+      line[10] != ' ' || !Digits(line, 11, 2) || !Digits(line, 14, 2) || !Digits(line, 17, 2) ||
+      !Digits(line, 20, 3) || std::isdigit(static_cast<unsigned char>(sep)) || sep == ' ' ||
+      line[16] != sep || line[19] != sep) {
+    return false;
+  }
+  time = line.substr(6, 4) + "-" + line.substr(3, 2) + "-" + line.substr(0, 2) + " " + line.substr(11, 2) +
+         ":" + line.substr(14, 2) + ":" + line.substr(17, 2) + "." + line.substr(20, 3);
+  return true;
+}
+
+bool EntryReader::Next(LogEntry& entry) {
+  LogLine line;
+  // A blank line carries nothing to show.
+  do {
+    if (!lines_.Next(line)) return false;
+  } while (line.lineStart && line.lineEnd && Blank(line.text));
+  entry = LogEntry{};
+  entry.place = {part_, line.number};
+  if (!line.lineStart) {
+    ReadUnreadable(line, "the rest of a line too long to read", entry);
+    return true;
+  }
+  if (ReadLogTime(line.text, entry.logTime)) {
+    if (line.text.size() == kStampLength) {
+      entry.kind = EntryKind::Marker;
+      return true;
+    }
+    const size_t at = kStampLength + 1;
+    const std::string message = line.text.substr(at);
+    size_t rest = 0;
+    if (StartsWith(message, "OnReceiveXml: ")) {
+      entry.kind = EntryKind::Received;
+      ReadXml(std::move(line), at + 14, false, entry);
+    } else if (ReadCode(message, "Error report ", " ended with: ", entry.code, rest)) {
+      entry.kind = EntryKind::ReportFailed;
+      ReadText(line, at, false, entry);
+    } else if (ReadCode(message, "Error ", ": ", entry.code, rest)) {
+      entry.kind = EntryKind::Failure;
+      ReadText(line, at + rest, true, entry);
+      entry.text.insert(0, message.substr(0, rest));
+    } else if (StartsWith(message, "OnReceiveXml failed: ")) {
+      entry.kind = EntryKind::Failure;
+      ReadText(line, at, false, entry);
+    } else if (TransformFailure(message)) {
+      entry.kind = EntryKind::TransformFailed;
+      ReadText(line, at, false, entry);
+    } else if (StartsWith(message, "Interface initialized")) {
+      entry.kind = EntryKind::Start;
+      entry.text = message;
+    } else if (message == "> Destroy" || message == "< Destroy") {
+      entry.kind = EntryKind::Message;
+      entry.text = message;
+    } else {
+      ReadUnreadable(line, "a time-stamped line the module does not write", entry);
+    }
+    return true;
+  }
+  if (line.text == kPrinting) {
+    entry.kind = EntryKind::Printing;
+    return true;
+  }
+  if (!line.text.empty() && line.text[0] == '<') {
+    entry.kind = EntryKind::Xml;
+    ReadXml(std::move(line), 0, true, entry);
+    return true;
+  }
+  ReadUnreadable(line, "not a line the module writes", entry);
+  return true;
+}
+
+void EntryReader::ReadXml(LogLine line, size_t offset, bool keepDocs, LogEntry& entry) {
+  // The lines of the element so far: shown, and read again from the first
+  // message among them, when the text turns out not to be XML.
+  std::vector<LogLine> kept;
+  uint64_t bytes = 0;
+  const bool mayContinue = keepDocs && line.text == kDeclaration;
+  auto document = std::make_unique<PushedDocument>();
+  std::string_view text = std::string_view(line.text).substr(offset);
+  auto fail = [&](std::string reason) {
+    if (entry.docs.empty()) {
+      FailXml(kept, std::move(reason), entry);
+    } else {
+      // A line taken for a further element of a title that is none: the
+      // title stands, the line is read again on its own.
+      lines_.PushBack(std::move(kept));
+    }
+  };
+  for (;;) {
+    bytes += line.text.size() + 1;
+    if (bytes > kMaxXmlBytes) {
+      kept.push_back(std::move(line));
+      fail("an XML text longer than " + std::to_string(kMaxXmlBytes >> 20) + " MiB");
+      return;
+    }
+    bool closed = false;
+    std::string remainder;
+    bool fed = true;
+    if (line.lineEnd) {
+      // The root may close before the end of the line when the next message
+      // follows on the same line: the text up to the line's last '>' is fed
+      // first, and the rest only while the root is open.
+      const size_t close = text.rfind('>');
+      const std::string_view head =
+          close == std::string_view::npos ? std::string_view() : text.substr(0, close + 1);
+      fed = document->Feed(head);
+      if (fed && document->RootClosed()) {
+        closed = true;
+        remainder = std::string(text.substr(head.size()));
+      } else if (fed) {
+        fed = document->Feed(text.substr(head.size())) && document->Feed("\n");
+      }
+    } else {
+      fed = document->Feed(text);
+    }
+    const uint64_t number = line.number;
+    kept.push_back(std::move(line));
+    if (!fed) {
+      fail(document->Error());
+      return;
+    }
+    if (!closed) {
+      if (!lines_.Next(line)) {
+        fail("the log ends inside this XML text");
+        return;
+      }
+      text = line.text;
+      continue;
+    }
+    xml::DocPtr doc = document->Finish();
+    if (!doc) {
+      fail(document->Error());
+      return;
+    }
+    xmlNode* root = xmlDocGetRootElement(doc.get());
+    const bool orderDocument = root && xmlStrcmp(root->name, BAD_CAST "a") == 0;
+    if (keepDocs) entry.docs.push_back(std::move(doc));
+    if (!Blank(remainder)) {
+      lines_.PushBack({LogLine{remainder, number, true, true, false}});
+      return;
+    }
+    LogLine next;
+    if (!mayContinue || orderDocument || !lines_.Next(next)) return;
+    if (!ContinuesTitle(next)) {
+      lines_.PushBack({std::move(next)});
+      return;
+    }
+    document = std::make_unique<PushedDocument>();
+    kept.clear();
+    bytes = 0;
+    line = std::move(next);
+    text = line.text;
+  }
+}
+
+void EntryReader::FailXml(std::vector<LogLine>& kept, std::string reason, LogEntry& entry) {
+  entry.kind = EntryKind::Unreadable;
+  entry.reason = std::move(reason);
+  size_t again = 1;
+  while (again < kept.size() && !StartsMessage(kept[again])) ++again;
+  entry.text.clear();
+  for (size_t i = 0; i < again; ++i) {
+    if (i > 0 && kept[i].lineStart) AppendShown(entry.text, "\n");
+    AppendShown(entry.text, kept[i].text);
+  }
+  if (again < kept.size()) {
+    lines_.PushBack(
+        std::vector<LogLine>(std::make_move_iterator(kept.begin() + static_cast<std::ptrdiff_t>(again)),
+                             std::make_move_iterator(kept.end())));
+    return;
+  }
+  // The rest of the broken text goes with it, up to the next message.
+  LogLine next;
+  while (lines_.Next(next)) {
+    if (StartsMessage(next)) {
+      lines_.PushBack({std::move(next)});
+      return;
+    }
+    if (next.lineStart) AppendShown(entry.text, "\n");
+    AppendShown(entry.text, next.text);
+  }
+}
+
+void EntryReader::ReadText(const LogLine& first, size_t offset, bool limited, LogEntry& entry) {
+  // A failure's text is cut to a fixed length, so it ends there even within
+  // a line (the next message then follows on the same line); other messages
+  // end with their line unless the next line continues them.
+  entry.text.clear();
+  size_t units = 0;
+  bool crlf = first.crlf;  // how the last line taken ended
+  auto take = [&](std::string piece, uint64_t number) {
+    if (limited && units + Utf16Units(piece) > kFailureTextUnits) {
+      const size_t cut = ByteAfterUnits(piece, kFailureTextUnits - units);
+      if (!Blank(piece.substr(cut))) lines_.PushBack({LogLine{piece.substr(cut), number, true, true, false}});
+      piece.resize(cut);
+    }
+    units += Utf16Units(piece);
+    AppendShown(entry.text, piece);
+    return !limited || units < kFailureTextUnits;
+  };
+  if (!take(first.text.substr(offset), first.number)) return;
+  LogLine next;
+  while (lines_.Next(next)) {
+    if (!next.lineStart) {
+      crlf = next.crlf;
+      if (!take(next.text, next.number)) return;
+      continue;
+    }
+    const size_t breakUnits = crlf ? 2 : 1;
+    const bool room = !limited || units + breakUnits < kFailureTextUnits;
+    if (!room || StartsMessage(next) || (!limited && !next.text.empty() && next.text[0] == '<')) {
+      lines_.PushBack({std::move(next)});
+      return;
+    }
+    units += breakUnits;
+    AppendShown(entry.text, "\n");
+    crlf = next.crlf;
+    if (!take(next.text, next.number)) return;
+  }
+}
+
+void EntryReader::ReadUnreadable(const LogLine& first, std::string reason, LogEntry& entry) {
+  entry.kind = EntryKind::Unreadable;
+  entry.reason = std::move(reason);
+  entry.text.clear();
+  AppendShown(entry.text, first.text);
+  LogLine next;
+  while (lines_.Next(next)) {
+    if (next.lineStart && (StartsMessage(next) || (!next.text.empty() && next.text[0] == '<'))) {
+      lines_.PushBack({std::move(next)});
+      return;
+    }
+    if (next.lineStart) AppendShown(entry.text, "\n");
+    AppendShown(entry.text, next.text);
+  }
+}
+
+}  // namespace tq3host::report

@@ -1,0 +1,41 @@
+#pragma once
+// An XML document read from the log a line at a time: the log gives no
+// length for its texts, so the parser itself tells where one ends (its root
+// element closes) and whether it is well-formed. Nothing is loaded from
+// outside and no entity is substituted.
+#include <string>
+#include <string_view>
+
+#include "title/xml/XmlPtr.h"
+
+namespace tq3host::report {
+
+class PushedDocument {
+ public:
+  PushedDocument();
+  // Frees the tree of a text never finished.
+  ~PushedDocument();
+  PushedDocument(const PushedDocument&) = delete;
+  PushedDocument& operator=(const PushedDocument&) = delete;
+
+  // False once the text so far is not well-formed.
+  bool Feed(std::string_view text);
+  bool RootClosed() const { return state_.closed; }
+  // The tree, or null when the text is not well-formed or has no root.
+  xml::DocPtr Finish();
+  // What the parser found wrong, with the line within the text.
+  std::string Error() const;
+
+  // Kept up to date by the parser's callbacks, which reach it through the
+  // parser context.
+  struct State {
+    int depth = 0;
+    bool closed = false;  // the root element has ended
+  };
+
+ private:
+  State state_;
+  xml::ParserCtxtPtr ctxt_;
+};
+
+}  // namespace tq3host::report

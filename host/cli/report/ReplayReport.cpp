@@ -1,0 +1,46 @@
+#include "host/cli/report/ReplayReport.h"
+
+#include <cstdio>
+#include <random>
+#include <vector>
+
+#include "host/cli/report/Report.h"
+
+namespace tq3host::report {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The module's log keeps two rotated files beside the live one.
+constexpr int kRotatedFiles = 2;
+
+}  // namespace
+
+ReplayReport::ReplayReport(const Options& given) : options_(given) {
+  if (options_.report.empty() || !options_.logFile.empty()) return;
+  std::random_device random;
+  temporary_ = fs::temp_directory_path() / ("tq3host-report-" + std::to_string(random()));
+  fs::create_directories(temporary_);
+  options_.logFile = (temporary_ / "orbvidt.log").string();
+}
+
+ReplayReport::~ReplayReport() {
+  if (temporary_.empty()) return;
+  std::error_code ignored;
+  fs::remove_all(temporary_, ignored);
+}
+
+void ReplayReport::Write() const {
+  if (options_.report.empty()) return;
+  std::vector<std::string> files;
+  for (int i = kRotatedFiles; i >= 1; --i) {
+    const fs::path rotated = fs::path(options_.logFile).replace_extension(".tx" + std::to_string(i));
+    if (fs::exists(rotated)) files.push_back(rotated.string());
+  }
+  if (fs::exists(options_.logFile)) files.push_back(options_.logFile);
+  const ShiftSummary summary = WriteShiftReport(files, options_.report, true);
+  std::printf("%s\n", ReportLine(options_.report, summary).c_str());
+}
+
+}  // namespace tq3host::report

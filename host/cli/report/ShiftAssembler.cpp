@@ -1,0 +1,190 @@
+#include "host/cli/report/ShiftAssembler.h"
+
+#include "host/cli/report/EventFacts.h"
+#include "host/cli/report/SecondLook.h"
+
+namespace tq3host::report {
+
+namespace {
+
+// Rows that wait behind an open title command; past this many the command
+// gets nothing more, so the rows held stay few.
+constexpr size_t kMaxHeld = 1000;
+// How many entries a failure waits for its error report's line.
+constexpr uint64_t kReportWindow = 64;
+
+bool OrderDocument(const LogEntry& entry) {
+  xmlNode* root = xmlDocGetRootElement(entry.docs.front().get());
+  return root && xmlStrcmp(root->name, BAD_CAST "a") == 0;
+}
+
+}  // namespace
+
+void ShiftAssembler::Add(LogEntry&& e) {
+  ++entries_;
+  switch (e.kind) {
+    case EntryKind::Marker: {
+      CloseCommand();
+      Held held;
+      held.row.kind = RowKind::Command;
+      held.row.place = e.place;
+      held.row.logTime = e.logTime;
+      if (document_) held.fromDocument = std::move(*document_);
+      document_.reset();
+      held.row.notes = std::move(notes_);
+      notes_.clear();
+      held.open = true;
+      held_.push_back(std::move(held));
+      command_ = &held_.back();
+      expect_ = Expect::Title;
+      break;
+    }
+    case EntryKind::Xml: {
+      if (e.docs.empty()) break;
+      if (OrderDocument(e)) {
+        CloseCommand();
+        NotesAsFailure();
+        document_ = ReadOrderDocument(e.docs.front().get());
+      } else if (command_ && expect_ == Expect::Title) {
+        command_->fromTitle = ReadTitle(e.docs.front().get());
+        command_->row.title = IndentedXml(e.docs);
+        expect_ = Expect::Record;
+      } else if (command_ && expect_ == Expect::Record) {
+        command_->fromRecord = ReadRecord(e.docs.front().get());
+        command_->row.record = IndentedXml(e.docs);
+        CloseCommand();
+      } else {
+        ShiftRow row;
+        row.kind = RowKind::Unreadable;
+        row.place = e.place;
+        row.notes = {"an XML text where the module writes none: no title command goes before it"};
+        row.logText = IndentedXml(e.docs);
+        Hold(std::move(row));
+      }
+      break;
+    }
+    case EntryKind::Printing:
+      CloseCommand();
+      break;
+    case EntryKind::Failure: {
+      ShiftRow row;
+      row.kind = RowKind::Failure;
+      row.place = e.place;
+      row.logTime = e.logTime;
+      // The sender reports 101 for the document it was processing.
+      if (e.code == 101 && document_ && !command_) {
+        row.facts = std::move(*document_);
+        document_.reset();
+        row.notes = std::move(notes_);
+        notes_.clear();
+      }
+      row.notes.push_back(std::move(e.text));
+      Hold(std::move(row));
+      held_.back().code = e.code;
+      if (e.code != 0) held_.back().reportUntil = entries_ + kReportWindow;
+      break;
+    }
+    case EntryKind::ReportFailed: {
+      for (auto it = held_.rbegin(); it != held_.rend(); ++it) {
+        if (it->row.kind == RowKind::Failure && it->code == e.code && it->reportUntil != 0) {
+          it->row.notes.push_back(std::move(e.text));
+          it->reportUntil = 0;
+          Release(false);
+          return;
+        }
+      }
+      ShiftRow row;
+      row.kind = RowKind::Failure;
+      row.place = e.place;
+      row.logTime = e.logTime;
+      row.notes = {std::move(e.text)};
+      Hold(std::move(row));
+      break;
+    }
+    case EntryKind::TransformFailed:
+      if (notes_.empty()) {
+        notesPlace_ = e.place;
+        notesTime_ = e.logTime;
+      }
+      notes_.push_back(std::move(e.text));
+      break;
+    case EntryKind::Start:
+      CloseCommand();
+      NotesAsFailure();
+      document_.reset();
+      ++starts_;
+      break;
+    case EntryKind::Unreadable: {
+      // A title or record that cannot be read still takes its place, so the
+      // next text is not taken for it; the unreadable row follows its command.
+      if (command_ && expect_ != Expect::Nothing && !e.text.empty() && e.text[0] == '<')
+        expect_ = expect_ == Expect::Title ? Expect::Record : Expect::Nothing;
+      ShiftRow row;
+      row.kind = RowKind::Unreadable;
+      row.place = e.place;
+      row.logTime = e.logTime;
+      row.notes = {std::move(e.reason)};
+      row.logText = std::move(e.text);
+      Hold(std::move(row));
+      break;
+    }
+    case EntryKind::Received:
+    case EntryKind::Message:
+      break;
+  }
+  Release(false);
+}
+
+void ShiftAssembler::Finish() {
+  CloseCommand();
+  NotesAsFailure();
+  Release(true);
+}
+
+void ShiftAssembler::Hold(ShiftRow row) {
+  Held held;
+  held.row = std::move(row);
+  held_.push_back(std::move(held));
+  if (held_.size() > kMaxHeld) CloseCommand();
+}
+
+void ShiftAssembler::CloseCommand() {
+  if (command_) command_->open = false;
+  command_ = nullptr;
+  expect_ = Expect::Nothing;
+}
+
+void ShiftAssembler::NotesAsFailure() {
+  if (notes_.empty()) return;
+  ShiftRow row;
+  row.kind = RowKind::Failure;
+  row.place = notesPlace_;
+  row.logTime = notesTime_;
+  row.notes = std::move(notes_);
+  notes_.clear();
+  if (document_) row.facts = std::move(*document_);
+  document_.reset();
+  Hold(std::move(row));
+}
+
+void ShiftAssembler::Complete(Held& held) {
+  ShiftRow& row = held.row;
+  if (row.kind == RowKind::Command) {
+    row.facts = held.fromDocument;
+    report::Complete(row.facts, held.fromRecord);
+    report::Complete(row.facts, held.fromTitle);
+  }
+  row.marks = SecondLookMarks(row);
+}
+
+void ShiftAssembler::Release(bool all) {
+  while (!held_.empty()) {
+    Held& front = held_.front();
+    if (!all && (front.open || entries_ < front.reportUntil)) return;
+    Complete(front);
+    sink_(std::move(front.row));
+    held_.pop_front();
+  }
+}
+
+}  // namespace tq3host::report

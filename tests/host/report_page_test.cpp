@@ -1,0 +1,91 @@
+// The report page: no text from the log can leave the data block it stands
+// in, end up as markup, or run as script.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "host/cli/report/Json.h"
+#include "host/cli/report/ReportPage.h"
+
+namespace {
+
+using namespace tq3host::report;
+
+std::string Json(const std::string& text) {
+  std::string out;
+  AppendJsonString(out, text);
+  return out;
+}
+
+TEST(ReportJson, WritesEveryTextAsInertJson) {
+  const struct {
+    std::string text, json;
+  } cases[] = {
+      {"Table 5", "\"Table 5\""},
+      {"</script><script>alert(1)</script>",
+       "\"\\u003c/script\\u003e\\u003cscript\\u003ealert(1)\\u003c/script\\u003e\""},
+      {"<!-- & -->", "\"\\u003c!-- \\u0026 --\\u003e\""},
+      {"\"quoted\" \\ back", "\"\\\"quoted\\\" \\\\ back\""},
+      {"line\r\nbreak\ttab\x01\x7f", "\"line\\r\\nbreak\\ttab\\u0001\\u007f\""},
+      {"\xe2\x80\xa8 \xe2\x80\xa9", "\"\\u2028 \\u2029\""},
+      {"\xd0\x97\xd0\xb0\xd0\xbb \xf0\x9f\x98\x80", "\"\xd0\x97\xd0\xb0\xd0\xbb \xf0\x9f\x98\x80\""},
+      // What is not UTF-8: a stray byte, an overlong form, a surrogate, a cut sequence.
+      {"a\xff"
+       "b",
+       "\"a\\ufffdb\""},
+      {"\xc0\xbc", "\"\\ufffd\\ufffd\""},
+      {"\xed\xa0\x80", "\"\\ufffd\\ufffd\\ufffd\""},
+      {"\xe2\x82", "\"\\ufffd\\ufffd\""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Json(c.text), c.json) << c.text;
+}
+
+TEST(ReportPage, DataStaysInItsBlockAndOnlyThePageScriptRuns) {
+  const std::string hostile = "</script><script>document.body.dataset.pwned=1</script><!--";
+  ShiftRow row;
+  row.facts.person = hostile;
+  row.facts.stationName = hostile;
+  row.title = "<ScreenCheck Table=\"" + hostile + "\"/>";
+  row.notes = {hostile};
+  row.logText = hostile;
+  ShiftSummary summary;
+  summary.Add(row);
+  summary.parts = {hostile};
+
+  std::ostringstream out;
+  ReportPage page(out, "0123456789abcdef0123456789abcdef");
+  page.Begin();
+  page.Add(row);
+  page.Finish(summary);
+  const std::string html = out.str();
+
+  EXPECT_EQ(html.find("pwned=1</script>"), std::string::npos);
+  size_t scripts = 0, nonced = 0;
+  for (size_t at = html.find("<script"); at != std::string::npos; at = html.find("<script", at + 1)) {
+    ++scripts;
+    const size_t end = html.find("</script>", at);
+    ASSERT_NE(end, std::string::npos);
+    const std::string tag = html.substr(at, html.find('>', at) - at);
+    if (tag.find("type=\"application/json\"") != std::string::npos) {
+      // A data block holds JSON only, without a single '<' of its own.
+      const std::string data = html.substr(at + tag.size() + 1, end - at - tag.size() - 1);
+      EXPECT_EQ(data.find('<'), std::string::npos) << data;
+    } else {
+      EXPECT_EQ(tag, "<script nonce=\"0123456789abcdef0123456789abcdef\"");
+      ++nonced;
+    }
+  }
+  EXPECT_EQ(scripts, 3u);  // the rows, the summary, the page's script
+  EXPECT_EQ(nonced, 1u);
+  EXPECT_NE(html.find("script-src 'nonce-0123456789abcdef0123456789abcdef'"), std::string::npos);
+  EXPECT_NE(html.find("default-src 'none'"), std::string::npos);
+}
+
+TEST(ReportPage, EveryPageHasANonceOfItsOwn) {
+  const std::string nonce = NewNonce();
+  EXPECT_EQ(nonce.size(), 32u);
+  EXPECT_EQ(nonce.find_first_not_of("0123456789abcdef"), std::string::npos);
+  EXPECT_NE(nonce, NewNonce());
+}
+
+}  // namespace
