@@ -15,14 +15,15 @@ constexpr char kQueryHead[] = "<?xml version=\"1.0\" encoding=\"utf-8\"?><TQ3Que
 constexpr char kQueryTail[] = "</TQ3Query>";
 
 // The answer host string, freed through the host (length 0) however the
-// query ends, unless left.
+// query ends, unless DONEDLL cut this thread off meanwhile: the host may be
+// gone then, and the string stays as it is.
 class AnswerString {
  public:
   explicit AnswerString(IUnknown* host) : host_(host) {}
   AnswerString(const AnswerString&) = delete;
   AnswerString& operator=(const AnswerString&) = delete;
   ~AnswerString() {
-    if (left_) return;
+    if (!frame::HostCallsAllowed()) return;
     try {
       Call<SetHostStringLengthFn>(host_, kSetHostStringLength, &str_, 0);
     } catch (...) {
@@ -31,8 +32,6 @@ class AnswerString {
   }
 
   char** Ref() { return &str_; }
-  // The host may be gone: the string stays as it is.
-  void Leave() { left_ = true; }
   std::u16string Read() const {
     if (str_ == nullptr) return {};
     const int32_t length = Call<HostStringLengthFn>(host_, kHostStringLength, static_cast<const char*>(str_));
@@ -43,39 +42,37 @@ class AnswerString {
  private:
   IUnknown* host_;
   char* str_ = nullptr;
-  bool left_ = false;
 };
 
-// A host reference released as usual, or left as it is when the host may be
-// gone: a union member is destroyed only when asked to.
-class LeavableRef {
+// A host reference, released at the end unless DONEDLL cut this thread off
+// meanwhile; then it is left as it is. The union keeps the reference from
+// being destroyed (released) on its own.
+class QueryRef {
  public:
-  explicit LeavableRef(HostPtr<IUnknown> ref) : ref_(std::move(ref)) {}
-  ~LeavableRef() {
-    if (!left_) ref_.~HostPtr<IUnknown>();
+  explicit QueryRef(HostPtr<IUnknown> ref) : ref_(std::move(ref)) {}
+  ~QueryRef() {
+    if (frame::HostCallsAllowed()) ref_.~HostPtr<IUnknown>();
   }
-  LeavableRef(const LeavableRef&) = delete;
-  LeavableRef& operator=(const LeavableRef&) = delete;
+  QueryRef(const QueryRef&) = delete;
+  QueryRef& operator=(const QueryRef&) = delete;
 
   IUnknown* get() const { return ref_.get(); }
   explicit operator bool() const { return static_cast<bool>(ref_); }
   HostPtr<IUnknown> Query(const TGUID& iid) const { return ref_.Query<IUnknown>(iid); }
-  void Leave() { left_ = true; }
 
  private:
   union {
     HostPtr<IUnknown> ref_;
   };
-  bool left_ = false;
 };
 
 }  // namespace
 
 std::u16string SendXmlQuery(const std::u16string& Xml) {
   if (!frame::HostCallsAllowed()) return {};
-  LeavableRef host(frame::CurrentHostServices());
+  QueryRef host(frame::CurrentHostServices());
   if (!host) return {};
-  LeavableRef query(host.Query(IID_iTQ3HostXmlQuery));
+  QueryRef query(host.Query(IID_iTQ3HostXmlQuery));
   if (!query) return {};
   // Built by concatenation: the query's text is never a format.
   std::string document = kQueryHead;
@@ -85,13 +82,8 @@ std::u16string SendXmlQuery(const std::u16string& Xml) {
   AnswerString answer(host.get());
   Call<XmlQueryFn>(query.get(), kXmlQuery, 0, static_cast<const char*>(document.data()),
                    ORB_STACK_ARGS2(static_cast<int32_t>(document.size()), answer.Ref()));
-  if (!frame::HostCallsAllowed()) {
-    // DONEDLL gave up waiting while the host held this thread in its query:
-    // the host may be gone, so nothing of it is called any more.
-    answer.Leave();
-    query.Leave();
-    host.Leave();
-    return {};
-  }
+  // Cut off while the host held this thread in its query: nothing of the
+  // host is called any more.
+  if (!frame::HostCallsAllowed()) return {};
   return answer.Read();
 }

@@ -10,5 +10,6 @@
 // answer host string is released in every case once the query was sent,
 // except on a thread that DONEDLL cut off (frame/DetachedHostWork.h): that
 // one sends nothing, and one that was inside the query when it was cut off
-// leaves the answer string and its references and returns empty.
+// leaves the answer string and its references, and returns empty (or passes
+// the host's failure on).
 std::u16string SendXmlQuery(const std::u16string& Xml);

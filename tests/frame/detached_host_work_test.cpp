@@ -7,6 +7,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <thread>
 
 #include "frame/DetachedHostWork.h"
@@ -100,22 +101,33 @@ class CutOffQuery : public ::testing::Test {
   host::SubstituteHost host_;
 };
 
-// The host holds the worker in its query past the wait, then lets it go:
-// the worker calls nothing of the host any more. The answer string and its
-// two references stay as they are, and the next query is not sent.
-TEST_F(CutOffQuery, AThreadCutOffInsideTheQueryLeavesWhatItHoldsOfTheHost) {
+// The host holds the worker in its query past the wait, then lets it go
+// with an answer or by raising: the worker calls nothing of the host any
+// more. What it holds (the answer string, its two references) stays as it
+// is, and the next query is not sent.
+class CutOffInsideTheQuery : public CutOffQuery, public ::testing::WithParamInterface<bool> {
+ protected:
+  bool HostRaises() const { return GetParam(); }
+};
+
+TEST_P(CutOffInsideTheQuery, TheThreadLeavesWhatItHoldsOfTheHost) {
   platform::ManualResetEvent inside;
   platform::ManualResetEvent letGo;
+  const bool raises = HostRaises();
   host_.SetQueryHandler([&](const std::string&) {
     inside.Set();
     letGo.Wait(kNoHangMs);
+    if (raises) throw std::runtime_error("query failed");
     return std::string("<Answer/>");
   });
-  std::u16string answer = u"unset";
+  std::optional<std::u16string> answer;
   std::u16string second = u"unset";
   {
     DetachedThread worker([&] {
-      answer = SendXmlQuery(u"<Q/>");
+      try {
+        answer = SendXmlQuery(u"<Q/>");
+      } catch (const std::runtime_error&) {
+      }
       second = SendXmlQuery(u"<Q/>");
     });
     ASSERT_TRUE(inside.Wait(kNoHangMs));
@@ -123,14 +135,17 @@ TEST_F(CutOffQuery, AThreadCutOffInsideTheQueryLeavesWhatItHoldsOfTheHost) {
     frame::ReleaseHostServices();
     letGo.Set();
   }
-  EXPECT_EQ(answer, u"");
+  EXPECT_EQ(answer, raises ? std::nullopt : std::optional<std::u16string>(u""));
   EXPECT_EQ(second, u"");
   EXPECT_EQ(host_.QueryCount(), 1u);
-  EXPECT_EQ(host_.LiveHostStrings(), 1u) << "the answer string is left";
+  EXPECT_EQ(host_.LiveHostStrings(), raises ? 0u : 1u) << "an answer string is left";
   EXPECT_EQ(host_.QueryInterfaceRefs(), 1) << "the query interface is left";
   EXPECT_EQ(host_.ServicesRefs(), 1) << "the worker's own reference is left";
   EXPECT_EQ(host_.Faults(), std::vector<std::string>{});
 }
+
+INSTANTIATE_TEST_SUITE_P(HostLetsGo, CutOffInsideTheQuery, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "ByRaising" : "WithAnAnswer"; });
 
 // The same query on a thread that is not cut off frees and releases all.
 TEST_F(CutOffQuery, AThreadStillAllowedEndsItsQueryAsUsual) {
