@@ -22,8 +22,8 @@ std::vector<ShiftDocument> ReadShift(const std::string& folder);
 
 // What the stylesheets of document `index` of a stream that cycles through
 // `shift` get to read: its order document with the previous one (without
-// its XML declaration) inside <PrevXML> as the third line, every line ended
-// by CR LF. The first document of the stream has no previous one.
+// its XML declaration) attached as the sender attaches it. The first
+// document of the stream has no previous one; its lines end in CR LF.
 std::string AttachedOrder(const std::vector<ShiftDocument>& shift, size_t index);
 
 }  // namespace bench

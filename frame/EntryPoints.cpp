@@ -1,5 +1,6 @@
 #include "frame/EntryPoints.h"
 
+#include "frame/DetachedHostWork.h"
 #include "frame/HostServices.h"
 #include "frame/InterfaceClass.h"
 #include "frame/InterfaceCommon.h"
@@ -32,6 +33,9 @@ bool InitDll(int32_t kind, tDLLInfo* DLLInfo, int32_t* errorCode) noexcept {
 
 void DoneDll() noexcept {
   try {
+    // A sender still finishing for an object the host released from inside
+    // its query handler makes its last host calls before DONEDLL returns.
+    WaitForDetachedHostWork(kDetachedWorkBound);
     // Objects the host still holds need the module's code: keep it loaded.
     if (RegistryLiveCount() > 0) platform::PinModule();
     RegistryRelease();

@@ -18,8 +18,10 @@ inline constexpr int32_t kMinDatabaseVersion = 89;
 // Otherwise false with errorCode 114 (13 for a null DLLInfo, 1 without a
 // registered class, 5 when filling failed).
 bool InitDll(int32_t kind, tDLLInfo* DLLInfo, int32_t* errorCode) noexcept;
-// Pins the module when objects are still alive, then releases the registry
-// and the host services interface.
+// Waits, at most 10 s, for threads still calling the host for objects
+// already destroyed (frame/DetachedHostWork.h); pins the module when objects
+// are still alive, then releases the registry and the host services
+// interface.
 void DoneDll() noexcept;
 // The version check, then the object of that number as iTQ3ServerInterface,
 // created and initialised when there is none. Initialize returning non-zero

@@ -142,6 +142,8 @@ class HostPtr {
       hostslots::Call<hostslots::ReleaseFn>(old, 2);
     }
   }
+  // Forgets the reference without releasing it, for a host that may be gone.
+  void Leave() { p_ = nullptr; }
   T* get() const { return p_; }
   explicit operator bool() const { return p_ != nullptr; }
 

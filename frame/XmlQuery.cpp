@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "frame/DetachedHostWork.h"
 #include "frame/HostServices.h"
 #include "frame/HostSlots.h"
 #include "platform/codepage.h"
@@ -14,13 +15,15 @@ constexpr char kQueryHead[] = "<?xml version=\"1.0\" encoding=\"utf-8\"?><TQ3Que
 constexpr char kQueryTail[] = "</TQ3Query>";
 
 // The answer host string, freed through the host (length 0) however the
-// query ends.
+// query ends, unless DONEDLL cut this thread off meanwhile: the host may be
+// gone then, and the string stays as it is.
 class AnswerString {
  public:
   explicit AnswerString(IUnknown* host) : host_(host) {}
   AnswerString(const AnswerString&) = delete;
   AnswerString& operator=(const AnswerString&) = delete;
   ~AnswerString() {
+    if (!frame::HostCallsAllowed()) return;
     try {
       CallRegisterSlot<void>(host_, kSetHostStringLength, &str_, int32_t{0});
     } catch (...) {
@@ -41,12 +44,32 @@ class AnswerString {
   char* str_ = nullptr;
 };
 
+// A host reference, released at the end unless DONEDLL cut this thread off
+// meanwhile; then it is left as it is.
+class QueryRef {
+ public:
+  explicit QueryRef(HostPtr<IUnknown> ref) : ref_(std::move(ref)) {}
+  ~QueryRef() {
+    if (!frame::HostCallsAllowed()) ref_.Leave();
+  }
+  QueryRef(const QueryRef&) = delete;
+  QueryRef& operator=(const QueryRef&) = delete;
+
+  IUnknown* get() const { return ref_.get(); }
+  explicit operator bool() const { return static_cast<bool>(ref_); }
+  HostPtr<IUnknown> Query(const TGUID& iid) const { return ref_.Query<IUnknown>(iid); }
+
+ private:
+  HostPtr<IUnknown> ref_;
+};
+
 }  // namespace
 
 std::u16string SendXmlQuery(const std::u16string& Xml) {
-  const HostPtr<IUnknown> host = frame::CurrentHostServices();
+  if (!frame::HostCallsAllowed()) return {};
+  QueryRef host(frame::CurrentHostServices());
   if (!host) return {};
-  const HostPtr<IUnknown> query = host.Query<IUnknown>(IID_iTQ3HostXmlQuery);
+  QueryRef query(host.Query(IID_iTQ3HostXmlQuery));
   if (!query) return {};
   // Built by concatenation: the query's text is never a format.
   std::string document = kQueryHead;
@@ -56,5 +79,8 @@ std::u16string SendXmlQuery(const std::u16string& Xml) {
   AnswerString answer(host.get());
   CallRegisterSlot<void>(query.get(), kXmlQuery, int32_t{0}, static_cast<const char*>(document.data()),
                          static_cast<int32_t>(document.size()), answer.Ref());
+  // Cut off while the host held this thread in its query: nothing of the
+  // host is called any more.
+  if (!frame::HostCallsAllowed()) return {};
   return answer.Read();
 }

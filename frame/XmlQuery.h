@@ -7,5 +7,9 @@
 // it as UTF-8 and returns the host's answer. Without host services, or when
 // the host offers no query interface, nothing is sent and the answer is
 // empty. A failure raised by the host's query method reaches the caller; the
-// answer host string is released in every case once the query was sent.
+// answer host string is released in every case once the query was sent,
+// except on a thread that DONEDLL cut off (frame/DetachedHostWork.h): that
+// one sends nothing, and one that was inside the query when it was cut off
+// leaves the answer string and its references, and returns empty (or passes
+// the host's failure on).
 std::u16string SendXmlQuery(const std::u16string& Xml);

@@ -1,14 +1,36 @@
 #pragma once
 // The previous document rides inside the next one, so that the next title can
 // show what changed at the station.
+#include <optional>
 #include <string>
 #include <string_view>
 
-// The text with "<PrevXML>" prev "</PrevXML>" inserted as its third line and
-// every line ended with CR LF (a line ends at CR LF, LF or CR). prev keeps its
-// own line breaks. Throws EXmlError when the text has fewer than two lines.
-std::u16string AttachPrevXml(std::u16string_view text, std::u16string_view prev);
+#include "title/xml/XmlPtr.h"
+
+// The line rule: the text with "<PrevXML>" prev "</PrevXML>" inserted as its
+// third line and every line ended with CR LF (a line ends at CR LF, LF or
+// CR). prev keeps its own line breaks. Nothing when the text has fewer than
+// two lines.
+std::optional<std::u16string> AttachPrevXmlAsLine(std::u16string_view text, std::u16string_view prev);
+
+// The text with "<PrevXML>" prev "</PrevXML>" right after the root element's
+// start tag and nothing else changed; an empty-element root "<a .../>" is
+// written "<a ...>" followed by the element and "</a>". Throws EXmlError when
+// the text has no root start tag to read.
+std::u16string AttachPrevXmlInRoot(std::u16string_view text, std::u16string_view prev);
+
+struct TAttachedXml {
+  std::u16string Text;
+  xml::DocPtr Doc;      // Text, parsed
+  bool InRoot = false;  // the line rule did not fit the document's layout
+};
+// The document with its previous one attached: by the line rule when that
+// gives well-formed XML (the documents of the usual layout, byte for byte as
+// always), else inside the root. Throws EXmlError when neither is well-formed
+// (a previous document with a document type declaration, say).
+TAttachedXml AttachPrevXml(std::u16string_view text, std::u16string_view prev);
 
 // The text without its first "<?xml version="1.0" encoding="utf-8"?>", found
-// regardless of ASCII letter case; a declaration in any other form stays.
+// regardless of ASCII letter case; then, a declaration of another form that
+// starts the text ("<?xml" and a blank, up to the next "?>") goes as well.
 std::u16string StripXmlDeclaration(std::u16string_view text);

@@ -5,7 +5,6 @@
 
 #include "frame/XmlQuery.h"
 #include "logging/LogThreadUnit.h"
-#include "platform/module.h"
 #include "standart/stdtypes/Exception.h"
 #include "title/FailureReport.h"
 #include "title/LogTime.h"
@@ -88,9 +87,10 @@ bool TSenderThread::IsSenderThread() const { return thread_->IsCurrent(); }
 
 void TSenderThread::Abandon(std::unique_ptr<TSenderThread> sender) {
   TSenderThread* self = sender.get();
-  // The thread outlives every object of the module, so the module must stay
-  // mapped until it has ended: it is pinned for good.
-  platform::PinModule();
+  // The host may call DONEDLL as soon as this release returns: DONEDLL waits
+  // for the sender's last host calls, and the module stays loaded for the
+  // rest of the thread.
+  self->detached_.emplace();
   self->Intf = nullptr;
   self->terminateRequested_ = true;
   self->self_ = std::move(sender);
@@ -148,10 +148,14 @@ void TSenderThread::ProcessLocked(const TQueuedXml& item) {
 
 std::u16string TSenderThread::WithPrevious(const std::u16string& Text, xml::DocPtr& Parsed) {
   if (PrevXML.empty()) return Text;
-  std::u16string attached = AttachPrevXml(Text, PrevXML);
   try {
-    Parsed = xml::ParseXmlText(attached);
-    return attached;
+    TAttachedXml attached = AttachPrevXml(Text, PrevXML);
+    if (attached.InRoot)
+      LogMessage(256,
+                 u"The document's layout does not take the previous document as its third line: it is "
+                 u"attached right after the root's start tag");
+    Parsed = std::move(attached.Doc);
+    return std::move(attached.Text);
   } catch (const EXmlError&) {
     // A document that is bad on its own fails here and keeps PrevXML; a sound
     // one goes on alone, so one bad previous document cannot fail every

@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "frame/DetachedHostWork.h"
 #include "platform/critical_section.h"
 #include "platform/event.h"
 #include "platform/thread.h"
@@ -49,7 +51,8 @@ class TSenderThread : public TStylesheetOwner {
   bool IsSenderThread() const;
   // Called by the owner being destroyed on this very thread (a host releasing
   // from inside its query handler): the sender drops its owner link, leaves
-  // its loop after the document in hand and frees itself when the thread ends.
+  // its loop after the document in hand and frees itself when the thread
+  // ends. Until then it is detached host work, which DONEDLL waits for.
   static void Abandon(std::unique_ptr<TSenderThread> sender);
 
   // Reports a failure being handled (call inside a catch block): one line at
@@ -74,10 +77,10 @@ class TSenderThread : public TStylesheetOwner {
   // Processes under the processing lock; marks this thread as processing.
   void ProcessLocked(const TQueuedXml& item);
   void ProcessXml(const std::u16string& Text, int32_t Situation);
-  // The text to transform: the document with PrevXML attached, or the
-  // document alone when the attachment breaks the XML but the document is
-  // sound (reported with 101). Parsed gets the text's document when it had
-  // to be parsed to choose it.
+  // The text to transform: the document with PrevXML attached (as a line,
+  // or inside the root when the line does not fit), or the document alone
+  // when neither is well-formed but the document is (reported with 101).
+  // Parsed gets the text's document when it had to be parsed to choose it.
   std::u16string WithPrevious(const std::u16string& Text, xml::DocPtr& Parsed);
   void SendTitles(const std::u16string& Title, const std::u16string& Record);
   void Log(int32_t level, const std::u16string& msg) noexcept;
@@ -86,7 +89,8 @@ class TSenderThread : public TStylesheetOwner {
   // Processing runs on one thread at a time (the sender, or host threads in
   // test mode). Taken before cs, never while holding it.
   platform::CriticalSection processCs_;
-  TStylesheetTransformer transformer_;        // holds the cached COMMON block
-  std::unique_ptr<TSenderThread> self_;       // set by Abandon: the thread frees the sender
-  std::unique_ptr<platform::Thread> thread_;  // last: starts after, ends before the rest
+  TStylesheetTransformer transformer_;               // holds the cached COMMON block
+  std::unique_ptr<TSenderThread> self_;              // set by Abandon: the thread frees the sender
+  std::optional<frame::DetachedHostWork> detached_;  // set by Abandon, on the thread
+  std::unique_ptr<platform::Thread> thread_;         // last: starts after, ends before the rest
 };

@@ -16,7 +16,8 @@ namespace {
 
 constexpr char kDescription[] = "ORB Video Title cash server interface";
 
-std::u16string Decimal(int32_t value) {
+template <class Integer>
+std::u16string Decimal(Integer value) {
   const std::string text = std::to_string(value);
   return std::u16string(text.begin(), text.end());
 }
@@ -42,25 +43,33 @@ TORBVideoTitleServerInterface::TORBVideoTitleServerInterface(int32_t aNumber) : 
 TORBVideoTitleServerInterface::~TORBVideoTitleServerInterface() {
   if (InDestroy.exchange(true)) return;
   LogMessage(0, u"> Destroy");
-  StopSender();
+  const size_t unsent = StopSender();
+  // The queue goes with the object; the operator sees that titles were lost.
+  if (unsent > 0)
+    LogMessage(0, u"Destroy: " + Decimal(unsent) +
+                      (unsent == 1 ? u" queued document was not sent" : u" queued documents were not sent"));
   LogMessage(0, u"< Destroy");
   // Detached first: the facade writes out what is queued while it is freed,
   // and nothing may log into it meanwhile.
   std::unique_ptr<TLogThread> log = std::move(LogThread);
 }
 
-void TORBVideoTitleServerInterface::StopSender() {
-  if (!Sender) return;
+size_t TORBVideoTitleServerInterface::StopSender() {
+  if (!Sender) return 0;
   if (Sender->IsSenderThread()) {
     // Released from inside the query handler of the sender's own document:
-    // it cannot wait for itself. The sender finishes that document without
-    // its owner and frees itself when its thread ends.
+    // it cannot wait for itself. The sender finishes that document (still
+    // first in the queue) without its owner and frees itself when its thread
+    // ends.
+    const size_t queued = Sender->QueuedCount();
     TSenderThread::Abandon(std::move(Sender));
-    return;
+    return queued > 0 ? queued - 1 : 0;
   }
   Sender->Terminate();
   Sender->WaitUntilTerminated();
+  const size_t unsent = Sender->QueuedCount();
   Sender.reset();
+  return unsent;
 }
 
 void TORBVideoTitleServerInterface::FillDLLInfo(tDLLInfo& DLLInfo, const tInterfaceClass& Class) {

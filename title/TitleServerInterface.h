@@ -6,7 +6,7 @@
 //
 // Owns the log facade and the sender. Destruction (the last Release, on any
 // host thread) stops the sender after the document in hand; documents still
-// queued are dropped.
+// queued are dropped, and the log says how many.
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -52,5 +52,7 @@ class TORBVideoTitleServerInterface : public tInterfaceCommon, public iTQ3XMLCli
 
  private:
   void Receive(const char16_t* XML);
-  void StopSender();
+  // Stops the sender (or hands it over when called on its own thread); the
+  // number of queued documents it leaves unsent.
+  size_t StopSender();
 };

@@ -51,7 +51,8 @@ int Render(const Options& o) {
   xml::InitXmlEngine();
   std::u16string text = platform::Utf8ToUtf16(ReadFile(o.inputs.front()));
   // The previous document rides along exactly as the sender attaches it.
-  if (!o.prev.empty()) text = AttachPrevXml(text, StripXmlDeclaration(platform::Utf8ToUtf16(ReadFile(o.prev))));
+  if (!o.prev.empty())
+    text = AttachPrevXml(text, StripXmlDeclaration(platform::Utf8ToUtf16(ReadFile(o.prev)))).Text;
   ConsoleOwner owner(o.testMode);
   TStylesheetTransformer transformer(owner, 1);
   const std::string situation = std::to_string(SituationOf(text));

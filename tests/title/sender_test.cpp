@@ -6,7 +6,9 @@
 #include <condition_variable>
 #include <mutex>
 #include <regex>
+#include <stdexcept>
 #include <thread>
+#include <tuple>
 
 #include "title_service_fixture.h"
 
@@ -73,6 +75,14 @@ class Sender : public TitleService {
       return std::string();
     });
   }
+  // The host's query method raises for the title command of that document.
+  void RefuseCommandOf(const std::string& guid) {
+    host_.SetQueryHandler([guid](const std::string& query) -> std::string {
+      if (query.find("guid=\"" + guid + "\"") != std::string::npos)
+        throw std::runtime_error("the host refused the command");
+      return {};
+    });
+  }
   bool LogShows(const std::string& text) {
     for (auto until = std::chrono::steady_clock::now() + kNoHang; std::chrono::steady_clock::now() < until;
          std::this_thread::sleep_for(std::chrono::milliseconds(5))) {
@@ -134,7 +144,9 @@ TEST_F(Sender, StopFinishesOnlyTheDocumentInHand) {
   release.join();
   ASSERT_TRUE(destroying);
   EXPECT_EQ(GuidsOf(Commands()), std::vector<std::string>{"g1"});
-  EXPECT_NE(ReadText(logPath_).find("< Destroy"), std::string::npos);
+  const std::string log = ReadText(logPath_);
+  EXPECT_NE(log.find("Destroy: 5 queued documents were not sent"), std::string::npos) << log;
+  EXPECT_NE(log.find("< Destroy"), std::string::npos);
   EXPECT_EQ(ErrorReports(), std::vector<ErrorReport>{});
 }
 
@@ -143,13 +155,14 @@ class SenderModes : public Sender, public ::testing::WithParamInterface<bool> {
   bool TestMode() const { return GetParam(); }
 };
 
-// A previous document whose declaration stays inside PrevXML breaks the next
-// document's XML: that one is reported and goes on alone, and the chain
-// recovers with it.
-TEST_P(SenderModes, BadPreviousDocumentIsReportedAndTheChainRecovers) {
+// A previous document with a document type declaration fits neither as a
+// line nor inside the root: the next document is reported and goes on
+// alone, and the chain recovers with it.
+TEST_P(SenderModes, PreviousDocumentThatFitsNowhereIsReportedAndTheChainRecovers) {
   Start(TestMode(), /*logLevel=*/2);
   Deliver(
-      Delivery(u"<?xml version='1.0' encoding='utf-8'?>\n<a Situation=\"18\" guid=\"g1\">\n<b/>\n</a>\n"));
+      Delivery(u"<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE a>\n<a Situation=\"18\" "
+               u"guid=\"g1\">\n<b/>\n</a>\n"));
   Deliver(Delivery(OrderDocument(u"18", u"g2")));
   Deliver(Delivery(OrderDocument(u"18", u"g3")));
   EXPECT_EQ(GuidsOf(Commands(3)), (std::vector<std::string>{"g1", "g2", "g3"}));
@@ -159,23 +172,23 @@ TEST_P(SenderModes, BadPreviousDocumentIsReportedAndTheChainRecovers) {
   EXPECT_EQ(reports[0].code, 101);
   const std::string log = ReadText(logPath_);
   EXPECT_NE(log.find("Error 101: The document goes on without its previous document"), std::string::npos);
+  EXPECT_EQ(Occurrences(log, "<PrevXML>"), 1u) << "the second document went on alone";
   EXPECT_NE(log.find("guid=\"g3\">\r\n<PrevXML>\n<a Situation=\"18\" guid=\"g2\">"), std::string::npos)
       << log;
 }
 
-// A document that cannot take the previous one (a single line) is reported
-// once and leaves the queue; the previous document stays.
+// A document whose title command the host refuses is reported once and not
+// sent again; it does not become the previous document.
 TEST_P(SenderModes, FailedDocumentIsReportedOnceAndNotRetried) {
+  RefuseCommandOf("g2");
   Start(TestMode(), /*logLevel=*/2);
   Deliver(Delivery(OrderDocument(u"18", u"g1")));
-  Deliver(Delivery(u"<a Situation=\"18\" guid=\"g2\"/>"));
+  Deliver(Delivery(OrderDocument(u"18", u"g2")));
   Deliver(Delivery(OrderDocument(u"18", u"g3")));
-  EXPECT_EQ(GuidsOf(Commands(2)), (std::vector<std::string>{"g1", "g3"}));
+  EXPECT_EQ(GuidsOf(Commands(3)), (std::vector<std::string>{"g1", "g2", "g3"}));
   Stop();
-  EXPECT_EQ(GuidsOf(Commands()), (std::vector<std::string>{"g1", "g3"}));
-  EXPECT_EQ(ErrorReports(),
-            (std::vector<ErrorReport>{
-                {101, "The document has fewer than two lines; the previous document cannot be attached"}}));
+  EXPECT_EQ(GuidsOf(Commands()), (std::vector<std::string>{"g1", "g2", "g3"}));
+  EXPECT_EQ(ErrorReports(), (std::vector<ErrorReport>{{101, "the host refused the command"}}));
   EXPECT_NE(ReadText(logPath_).find("guid=\"g3\">\r\n<PrevXML>\n<a Situation=\"18\" guid=\"g1\">"),
             std::string::npos);
 }
@@ -184,12 +197,13 @@ TEST_P(SenderModes, FailedDocumentIsReportedOnceAndNotRetried) {
 // service: the report ends in the log and the next document goes on.
 TEST_P(SenderModes, ErrorLibraryAskingToRaiseDoesNotStopTheService) {
   faults32_set_raise(1);
+  RefuseCommandOf("g2");
   Start(TestMode(), /*logLevel=*/0);
   Deliver(Delivery(OrderDocument(u"18", u"g1")));
   Deliver(u"<TQ3CMD CMD=\"XmlTransport\"><CUST_DISP>");
-  Deliver(Delivery(u"<a Situation=\"18\" guid=\"g2\"/>"));
+  Deliver(Delivery(OrderDocument(u"18", u"g2")));
   Deliver(Delivery(OrderDocument(u"18", u"g3")));
-  EXPECT_EQ(GuidsOf(Commands(2)), (std::vector<std::string>{"g1", "g3"}));
+  EXPECT_EQ(GuidsOf(Commands(3)), (std::vector<std::string>{"g1", "g2", "g3"}));
   Stop();
   const std::vector<ErrorReport> reports = ErrorReports();
   ASSERT_EQ(reports.size(), 2u);
@@ -202,23 +216,34 @@ TEST_P(SenderModes, ErrorLibraryAskingToRaiseDoesNotStopTheService) {
 
 // The host releases its last reference from inside its query handler: on the
 // sender thread outside test mode, on its own delivering thread in test mode.
+// DONEDLL right after it returns only once the module's last call into the
+// host (the answer string, the releases) is done.
 TEST_P(SenderModes, ReleaseFromInsideTheQueryHandlerCompletes) {
   auto delivered = std::make_shared<Signal>();
   auto released = std::make_shared<Signal>();
   const bool testMode = TestMode();
   host_.SetQueryHandler([this, delivered, released, testMode](const std::string&) {
-    // Outside test mode the delivery has returned first, so this is the
+    // Outside test mode the deliveries have returned first, so this is the
     // last reference and the object goes on the sender thread.
     if (!testMode) delivered->Wait();
     intf_.Release();
     released->Set();
-    return std::string();
+    // The host lingers in its handler: DONEDLL has to wait for the sender.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return std::string("<Answer/>");
   });
   Start(testMode, /*logLevel=*/0);
   Deliver(Delivery(OrderDocument(u"18", u"g1")));
+  if (!testMode) Deliver(Delivery(OrderDocument(u"18", u"g2")));
   delivered->Set();
   ASSERT_TRUE(released->Wait());
-  EXPECT_NE(ReadText(logPath_).find("< Destroy"), std::string::npos);
+  module_->DoneDll();
+  EXPECT_EQ(host_.LiveHostStrings(), 0u);
+  EXPECT_EQ(host_.QueryInterfaceRefs(), 0);
+  EXPECT_EQ(host_.ServicesRefs(), 0);
+  const std::string log = ReadText(logPath_);
+  EXPECT_NE(log.find("< Destroy"), std::string::npos);
+  EXPECT_EQ(log.find("Destroy: 1 queued document was not sent") != std::string::npos, !testMode) << log;
   EXPECT_EQ(GuidsOf(Commands()), std::vector<std::string>{"g1"});
 }
 
@@ -241,6 +266,87 @@ TEST_F(Sender, DeliveryFromInsideTheHandlerInTestModeIsQueued) {
   EXPECT_NE(ReadText(logPath_).find("guid=\"g2\">\r\n<PrevXML>\n<a Situation=\"18\" guid=\"g1\">"),
             std::string::npos);
 }
+
+// Hosts write their order documents in layouts of their own. Whatever the
+// layout, every document carries its direct predecessor without that one's
+// declaration, nothing is reported, and the gate of situation 11 (a
+// previous document whose situation is not 9) opens as for the usual layout.
+struct HostLayout {
+  const char* name;
+  std::u16string declaration;  // what the previous document loses
+  std::u16string (*document)(std::u16string_view situation, std::u16string_view guid);
+};
+
+std::u16string Root(std::u16string_view situation, std::u16string_view guid, std::u16string_view content) {
+  std::u16string root =
+      u"<a Situation=\"" + std::u16string(situation) + u"\" guid=\"" + std::u16string(guid) + u"\"";
+  return content.empty() ? root + u"/>" : root + u">" + std::u16string(content) + u"</a>";
+}
+
+const std::u16string kOtherDeclaration = u"<?xml version='1.0' encoding='UTF-8' standalone='yes'?>";
+
+const HostLayout kLayouts[] = {
+    {"Usual", std::u16string(kDeclaration),
+     [](std::u16string_view situation, std::u16string_view guid) { return OrderDocument(situation, guid); }},
+    {"OneLine", std::u16string(kDeclaration),
+     [](std::u16string_view situation, std::u16string_view guid) {
+       return std::u16string(kDeclaration) + Root(situation, guid, u"<Station code=\"1\"/>");
+     }},
+    {"RootOnTheSecondLine", std::u16string(kDeclaration),
+     [](std::u16string_view situation, std::u16string_view guid) {
+       return std::u16string(kDeclaration) + u"\n" + Root(situation, guid, u"<Station code=\"1\"/>") + u"\n";
+     }},
+    {"EmptyRoot", std::u16string(kDeclaration),
+     [](std::u16string_view situation, std::u16string_view guid) {
+       return std::u16string(kDeclaration) + u"\n" + Root(situation, guid, u"") + u"\n";
+     }},
+    {"EmptyRootAlone", u"",
+     [](std::u16string_view situation, std::u16string_view guid) { return Root(situation, guid, u""); }},
+    {"OtherDeclaration", kOtherDeclaration,
+     [](std::u16string_view situation, std::u16string_view guid) {
+       return kOtherDeclaration + u"\n" + Root(situation, guid, u"\n<Station code=\"1\"/>\n") + u"\n";
+     }},
+};
+
+void PrintTo(const HostLayout& layout, std::ostream* os) { *os << layout.name; }
+
+class HostLayouts : public Sender, public ::testing::WithParamInterface<std::tuple<HostLayout, bool>> {};
+
+TEST_P(HostLayouts, EveryDocumentCarriesItsPredecessorAndTheGateOpens) {
+  const auto& [layout, testMode] = GetParam();
+  Start(testMode, /*logLevel=*/2);
+  const std::pair<const char16_t*, const char16_t*> documents[] = {
+      {u"11", u"g1"}, {u"9", u"g2"}, {u"11", u"g3"}, {u"11", u"g4"}};
+  std::vector<std::u16string> sent;
+  for (const auto& [situation, guid] : documents) {
+    sent.push_back(layout.document(situation, guid));
+    Deliver(Delivery(sent.back()));
+  }
+  const std::vector<std::string> commands = Commands(4);
+  Stop();
+  EXPECT_EQ(GuidsOf(commands), (std::vector<std::string>{"g1", "g2", "g3", "g4"}));
+  EXPECT_EQ(ErrorReports(), std::vector<ErrorReport>{});
+  std::vector<bool> newOrder;
+  for (const std::string& command : commands)
+    newOrder.push_back(TitlesOf(command).title.find("<NewOrder") != std::string::npos);
+  EXPECT_EQ(newOrder, (std::vector<bool>{false, false, false, true}))
+      << "only after a situation other than 9";
+  const std::string log = ReadText(logPath_);
+  EXPECT_EQ(Occurrences(log, "<PrevXML>"), 3u) << log;
+  for (size_t i = 1; i < sent.size(); ++i) {
+    const std::u16string previous = sent[i - 1].substr(layout.declaration.size());
+    EXPECT_NE(log.find(Utf8(u"<PrevXML>" + previous + u"</PrevXML>")), std::string::npos)
+        << "document " << i + 1 << " lacks its predecessor:\n"
+        << log;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, HostLayouts,
+                         ::testing::Combine(::testing::ValuesIn(kLayouts), ::testing::Bool()),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) +
+                                  (std::get<1>(info.param) ? "_TestMode" : "_SenderThread");
+                         });
 
 }  // namespace
 }  // namespace title_test

@@ -145,6 +145,29 @@ DocPtr Parse(std::string_view bytes, const char* encoding, int options) {
   return doc;
 }
 
+struct RootTagProbe {
+  bool found = false;
+  long offset = 0;  // bytes before the parser's position
+  std::string name;
+};
+
+// Called for the first start tag only: the parser stands on its ">" or "/>".
+// Notes where that is and stops the parse, which has read all it needs.
+void NoteRootStartTag(void* ctx, const xmlChar* localname, const xmlChar* prefix, const xmlChar*, int,
+                      const xmlChar**, int, int, const xmlChar**) {
+  auto* ctxt = static_cast<xmlParserCtxt*>(ctx);
+  auto* probe = static_cast<RootTagProbe*>(ctxt->_private);
+  try {
+    probe->name = reinterpret_cast<const char*>(localname);
+    if (prefix != nullptr) probe->name = reinterpret_cast<const char*>(prefix) + (":" + probe->name);
+    probe->offset = xmlByteConsumed(ctxt);
+    probe->found = true;
+  } catch (...) {
+    // Out of memory: no exception may cross the parser; the tag stays unfound.
+  }
+  xmlStopParser(ctxt);
+}
+
 bool IsBlank(const xmlChar* text) {
   if (text == nullptr) return true;
   for (; *text != 0; ++text) {
@@ -171,6 +194,34 @@ DocPtr ParseXmlText(std::u16string_view text) {
   if (!text.empty() && text.front() == u'\uFEFF') text.remove_prefix(1);
   const std::string utf8 = platform::Utf16ToUtf8(text);
   return Parse(utf8, "UTF-8", kParseOptions | XML_PARSE_IGNORE_ENC);
+}
+
+RootStartTag FindRootStartTag(std::u16string_view text) {
+  const size_t bom = !text.empty() && text.front() == u'\uFEFF' ? 1 : 0;
+  const std::string utf8 = platform::Utf16ToUtf8(text.substr(bom));
+  if (utf8.size() > static_cast<size_t>(INT_MAX)) throw EXmlError("XML text too large to parse");
+  ErrorCollector errors;
+  ErrorCapture capture(errors);
+  ParserCtxtPtr ctxt(xmlNewParserCtxt());
+  if (!ctxt) throw EXmlError("out of memory creating an XML parser");
+  RootTagProbe probe;
+  ctxt->_private = &probe;
+  ctxt->sax->startElementNs = NoteRootStartTag;
+  const DocPtr partial(xmlCtxtReadMemory(ctxt.get(), utf8.data(), static_cast<int>(utf8.size()), nullptr,
+                                         "UTF-8", kParseOptions | XML_PARSE_IGNORE_ENC));
+  if (!probe.found || probe.offset < 0 || static_cast<size_t>(probe.offset) > utf8.size()) {
+    const std::string message = errors.Message();
+    throw EXmlError("no root start tag can be read" + (message.empty() ? std::string() : ": " + message));
+  }
+  RootStartTag tag;
+  tag.end =
+      bom + platform::Utf8ToUtf16(std::string_view(utf8).substr(0, static_cast<size_t>(probe.offset))).size();
+  // The parser also reports a tag that the text ends in the middle of.
+  const std::u16string_view close = text.substr(tag.end, 2);
+  tag.empty = close == u"/>";
+  if (!tag.empty && !close.starts_with(u'>')) throw EXmlError("the root element's start tag is not complete");
+  tag.name = platform::Utf8ToUtf16(probe.name);
+  return tag;
 }
 
 DocPtr ParseXmlBytes(std::string_view bytes) { return Parse(bytes, nullptr, kParseOptions); }

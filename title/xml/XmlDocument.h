@@ -19,6 +19,16 @@ namespace xml {
 // text is not well-formed.
 DocPtr ParseXmlText(std::u16string_view text);
 
+// The root element's start tag in a text read as ParseXmlText reads it.
+struct RootStartTag {
+  size_t end = 0;       // index of its closing ">", or of the "/" of "/>"
+  bool empty = false;   // written as an empty-element tag ("/>")
+  std::u16string name;  // as written, with its prefix
+};
+// Reads the text only up to the root's start tag: what follows is not
+// looked at. Throws EXmlError when no complete root start tag can be read.
+RootStartTag FindRootStartTag(std::u16string_view text);
+
 // Parses bytes decoded as their byte-order mark or XML declaration says,
 // UTF-8 when there is neither. Throws EXmlError as ParseXmlText.
 DocPtr ParseXmlBytes(std::string_view bytes);

@@ -1,0 +1,84 @@
+#include "frame/DetachedHostWork.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+
+#include "platform/module.h"
+
+namespace frame {
+
+namespace {
+
+// Set once the list is gone: the module's statics are destroyed at process
+// exit while a detached thread may still run. Trivially destructible, so it
+// stays readable.
+constinit std::atomic<bool> gWorksGone{false};
+
+// Work is found by its thread, not through a thread-local variable: with one
+// more of those, LeakSanitizer's scan at exit crashed now and then once the
+// module had been unloaded.
+struct Works {
+  ~Works() { gWorksGone = true; }
+  std::mutex mutex;
+  std::condition_variable ended;
+  DetachedHostWork* first = nullptr;  // guarded by mutex; linked through next_
+  // How many times DONEDLL cut off work; work begun before the latest
+  // cut-off is cut off. Guarded by mutex.
+  uint64_t cutOffs = 0;
+};
+
+Works& TheWorks() {
+  static Works works;
+  return works;
+}
+
+}  // namespace
+
+DetachedHostWork::DetachedHostWork() : thread_(std::this_thread::get_id()) {
+  platform::PinModule();
+  Works& works = TheWorks();
+  std::lock_guard lock(works.mutex);
+  era_ = works.cutOffs;
+  next_ = works.first;
+  works.first = this;
+}
+
+DetachedHostWork::~DetachedHostWork() {
+  if (gWorksGone) return;
+  Works& works = TheWorks();
+  std::lock_guard lock(works.mutex);
+  for (DetachedHostWork** link = &works.first; *link != nullptr; link = &(*link)->next_) {
+    if (*link == this) {
+      *link = next_;
+      break;
+    }
+  }
+  works.ended.notify_all();
+}
+
+bool HostCallsAllowed() {
+  if (gWorksGone) return true;
+  Works& works = TheWorks();
+  std::lock_guard lock(works.mutex);
+  const std::thread::id self = std::this_thread::get_id();
+  for (const DetachedHostWork* work = works.first; work != nullptr; work = work->next_)
+    if (work->thread_ == self) return work->era_ == works.cutOffs;
+  return true;
+}
+
+bool WaitForDetachedHostWork(std::chrono::milliseconds bound) {
+  Works& works = TheWorks();
+  std::unique_lock lock(works.mutex);
+  const std::thread::id self = std::this_thread::get_id();
+  const auto othersEnded = [&] {
+    for (const DetachedHostWork* work = works.first; work != nullptr; work = work->next_)
+      if (work->thread_ != self) return false;
+    return true;
+  };
+  const bool ended = works.ended.wait_for(lock, bound, othersEnded);
+  if (works.first != nullptr) ++works.cutOffs;
+  return ended;
+}
+
+}  // namespace frame
