@@ -11,11 +11,17 @@ macro(orbvidt_apply_sanitizers)
   endif()
 endmacro()
 
-# One static library per source folder: every .cpp of the folder and of its
-# posix/ subfolder, minus the files that only the shared object compiles.
+# One static library per source folder: every .cpp of the folder and of the
+# subfolder of this platform (posix/ or win32/), minus the files that only the
+# shared object compiles.
 function(orbvidt_folder_library name)
   cmake_parse_arguments(ARG "" "" "EXCLUDE;LINK" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(WIN32)
+    list(FILTER sources EXCLUDE REGEX "/posix/[^/]*$")
+  else()
+    list(FILTER sources EXCLUDE REGEX "/win32/[^/]*$")
+  endif()
   foreach(ex IN LISTS ARG_EXCLUDE)
     list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${ex})
   endforeach()
