@@ -12,37 +12,34 @@ endif()
 
 find_package(Threads REQUIRED)
 
-# A static library of the prefix; the rest are INTERFACE_* properties.
+# A static library of the prefix with what its users need.
 function(orbvidt_import_static target file)
+  cmake_parse_arguments(ARG "" "" "INCLUDE;DEFINE;LINK" ${ARGN})
   add_library(${target} STATIC IMPORTED GLOBAL)
   set_target_properties(${target} PROPERTIES IMPORTED_LOCATION "${ORBVIDT_DEPS_PREFIX}/lib/${file}")
-  cmake_parse_arguments(ARG "" "" "INTERFACE_INCLUDE_DIRECTORIES;INTERFACE_COMPILE_DEFINITIONS;INTERFACE_LINK_LIBRARIES" ${ARGN})
-  foreach(property INTERFACE_INCLUDE_DIRECTORIES INTERFACE_COMPILE_DEFINITIONS INTERFACE_LINK_LIBRARIES)
-    if(ARG_${property})
-      set_property(TARGET ${target} PROPERTY ${property} ${ARG_${property}})
-    endif()
-  endforeach()
+  target_include_directories(${target} INTERFACE ${ARG_INCLUDE})
+  target_compile_definitions(${target} INTERFACE ${ARG_DEFINE})
+  target_link_libraries(${target} INTERFACE ${ARG_LINK})
 endfunction()
 
 # zlib is only ever linked through the libraries that use it.
-orbvidt_import_static(OrbvidtDeps::zlib libz.a
-  INTERFACE_INCLUDE_DIRECTORIES "${ORBVIDT_DEPS_PREFIX}/include")
+orbvidt_import_static(OrbvidtDeps::zlib libz.a INCLUDE "${ORBVIDT_DEPS_PREFIX}/include")
 
 orbvidt_import_static(PkgConfig::LIBXML2 libxml2.a
-  INTERFACE_INCLUDE_DIRECTORIES "${ORBVIDT_DEPS_PREFIX}/include/libxml2"
-  INTERFACE_COMPILE_DEFINITIONS LIBXML_STATIC
-  INTERFACE_LINK_LIBRARIES "OrbvidtDeps::zlib;Threads::Threads;ws2_32")
+  INCLUDE "${ORBVIDT_DEPS_PREFIX}/include/libxml2"
+  DEFINE LIBXML_STATIC
+  LINK OrbvidtDeps::zlib Threads::Threads ws2_32)
 
 orbvidt_import_static(PkgConfig::LIBXSLT libxslt.a
-  INTERFACE_INCLUDE_DIRECTORIES "${ORBVIDT_DEPS_PREFIX}/include"
-  INTERFACE_COMPILE_DEFINITIONS "LIBXSLT_STATIC;LIBEXSLT_STATIC"
-  INTERFACE_LINK_LIBRARIES PkgConfig::LIBXML2)
+  INCLUDE "${ORBVIDT_DEPS_PREFIX}/include"
+  DEFINE LIBXSLT_STATIC LIBEXSLT_STATIC
+  LINK PkgConfig::LIBXML2)
 
 # Encryption through Windows' own cryptography (bcrypt), file security
 # through advapi32.
 orbvidt_import_static(PkgConfig::LIBZIP libzip.a
-  INTERFACE_INCLUDE_DIRECTORIES "${ORBVIDT_DEPS_PREFIX}/include"
-  INTERFACE_LINK_LIBRARIES "OrbvidtDeps::zlib;bcrypt;advapi32")
+  INCLUDE "${ORBVIDT_DEPS_PREFIX}/include"
+  LINK OrbvidtDeps::zlib bcrypt advapi32)
 
 # GoogleTest's own package configuration: GTest::gtest, GTest::gtest_main,
 # GTest::gmock and GTest::gmock_main.

@@ -11,7 +11,9 @@
 #include <cstdio>
 #include <mutex>
 
+#include "platform/codepage.h"
 #include "platform/module.h"
+#include "title/xml/XmlEncodings.h"
 
 namespace xml {
 
@@ -99,6 +101,7 @@ void InitXmlEngine() {
   std::call_once(once, [] {
     xmlInitParser();
     xsltInit();
+    RegisterCodePageEncodings(platform::SystemCodePages());
     g_previousLoader = xmlGetExternalEntityLoader();
     xmlSetExternalEntityLoader(RefusingLoader);
     g_previousXsltError = xsltGenericError;
