@@ -2,12 +2,43 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 namespace platform {
 
+namespace {
+
+bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// The text with every surrogate pair as one U+FFFD, which no 8-bit code page
+// has: the system would give each half its own '?'.
+std::u16string PairsAsOneUnit(std::u16string_view text) {
+  std::u16string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+      out += u'\uFFFD';
+      ++i;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
 // The system's ANSI code page, whichever it is; a character it lacks becomes
-// '?' rather than a look-alike ("best fit") character.
-std::string Utf16ToAnsi(std::u16string_view text) {
-  if (text.empty()) return {};
+// one '?' rather than a look-alike ("best fit") character.
+std::string Utf16ToAnsi(std::u16string_view original) {
+  if (original.empty()) return {};
+  std::u16string paired;
+  std::u16string_view text = original;
+  if (std::any_of(text.begin(), text.end(), IsLowSurrogate)) {
+    paired = PairsAsOneUnit(text);
+    text = paired;
+  }
   const auto* wide = reinterpret_cast<const wchar_t*>(text.data());
   const int units = static_cast<int>(text.size());
   const int size = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, units, nullptr, 0, "?", nullptr);
