@@ -91,8 +91,10 @@ class XmlDocumentSecurity : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::remove(secretPath_); }
 
+  // "file:///tmp/x" or "file:///C:/Users/x": a drive letter takes a slash of its own.
   std::u16string FileUrl() const {
-    const std::string url = "file://" + secretPath_.string();
+    const std::string path = secretPath_.generic_string();
+    const std::string url = "file://" + std::string(path.starts_with('/') ? "" : "/") + path;
     return std::u16string(url.begin(), url.end());
   }
 

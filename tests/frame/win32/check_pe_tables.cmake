@@ -1,6 +1,7 @@
 # A module file the cash server can load: exactly the six exports, by their
 # undecorated names, and nothing imported but Windows' own libraries.
 #   cmake -DOBJDUMP=... -DMODULE=file.dll -P check_pe_tables.cmake
+cmake_minimum_required(VERSION 3.20)
 execute_process(COMMAND ${OBJDUMP} -p ${MODULE} OUTPUT_VARIABLE dump RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "${OBJDUMP} -p ${MODULE} failed")
@@ -10,12 +11,9 @@ if(NOT dump MATCHES "file format pei-i386")
 endif()
 
 string(REGEX MATCH "\\[Ordinal/Name Pointer\\] Table[^\n]*\n(([ \t]+\\[[ 0-9]+\\][^\n]*\n)*)" table "${dump}")
-string(REGEX MATCHALL "\\] [A-Za-z0-9_@]+" entries "${CMAKE_MATCH_1}")
-set(exports)
-foreach(entry IN LISTS entries)
-  string(SUBSTRING "${entry}" 2 -1 name)
-  list(APPEND exports ${name})
-endforeach()
+# Each line "[  n] Name" becomes "Name;": a CMake list must hold no brackets.
+string(REGEX REPLACE "[ \t]+\\[[ 0-9]+\\] ([^\n]*)\n" "\\1;" exports "${CMAKE_MATCH_1}")
+list(REMOVE_ITEM exports "")
 list(SORT exports)
 set(expected DONEDLL GetTQ3ClientInterface GetTQ3ServerInterface INITDLL TQ3InterfaceClientEvents
   TQ3InterfaceServerEvents)
