@@ -20,11 +20,19 @@ struct NameParts {
   std::string extension;  // with its dot, or empty
 };
 
+// Only a dot of the file name starts an extension, not one of a folder.
 NameParts Split(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  const size_t dot = path.rfind('.');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {path, ""};
-  return {path.substr(0, dot), path.substr(dot)};
+  const std::string name = platform::NameOf(path);
+  const size_t dot = name.rfind('.');
+  if (dot == std::string::npos) return {path, ""};
+  const size_t at = path.size() - name.size() + dot;
+  return {path.substr(0, at), path.substr(at)};
+}
+
+// The folder part of path with its separator, so that a name appended to it
+// lies beside path.
+std::string FolderWithSeparator(const std::string& path) {
+  return path.substr(0, path.size() - platform::NameOf(path).size());
 }
 
 std::string DayStamp(const CalendarDate& d) {
@@ -102,7 +110,7 @@ void TQueuedWriteFile::Core::SwitchNewNaming() {
   const std::string day = DayStamp(FStreamOpenTime);
   const std::string suffix = parts.extension + (Has(qwfoZip) ? ".zip" : "");
   const std::string prefix = platform::NameOf(parts.base) + ".";
-  const std::string folder = platform::FolderOf(path);
+  const std::string folder = FolderWithSeparator(path);
   const std::string archive = parts.base + "." + day + parts.extension + ".zip";
   const bool archiveExists = Has(qwfoZip) && fs.Exists(archive);
   // Adding to an existing archive does not add to the number of archives.
@@ -119,7 +127,7 @@ void TQueuedWriteFile::Core::SwitchNewNaming() {
     if (!e.isRegular || e.name.size() <= prefix.size() + suffix.size()) continue;
     if (!e.name.starts_with(prefix) || !e.name.ends_with(suffix)) continue;
     const auto key = ParseStamp(e.name.substr(prefix.size(), e.name.size() - prefix.size() - suffix.size()));
-    if (key) files.push_back({*key, folder + "/" + e.name});
+    if (key) files.push_back({*key, folder + e.name});
   }
   std::sort(files.begin(), files.end(), [](const Stamped& a, const Stamped& b) { return a.key < b.key; });
   while (files.size() > keep) {

@@ -35,8 +35,9 @@ class FileSystem {
 
   // Opens an existing file for appending, without a sharing restriction.
   virtual std::unique_ptr<WritableFile> OpenExisting(const std::string& path) = 0;
-  // Creates a new, empty file with mode 0640 (the log holds order data); an
-  // existing file is opened instead and keeps its mode.
+  // Creates a new, empty file with mode 0640 (the log holds order data; on
+  // Windows it gets the folder's inherited permissions); an existing file is
+  // opened instead and keeps its mode.
   virtual std::unique_ptr<WritableFile> Create(const std::string& path) = 0;
   virtual bool Exists(const std::string& path) = 0;
   // Last modification in seconds since the epoch.

@@ -7,6 +7,8 @@ namespace platform {
 
 int LastOsError() { return errno; }
 void SetLastOsError(int code) { errno = code; }
+int DiskFullError() { return ENOSPC; }
+int AccessDeniedError() { return EACCES; }
 
 std::string OsErrorMessage(int code) {
   char buffer[256] = {};

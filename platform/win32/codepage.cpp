@@ -2,26 +2,27 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
 
-bool IsSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDFFF; }
 bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
-// No 8-bit code page has a character beyond the BMP: a surrogate pair is one
-// character the page lacks, and so is a lone surrogate.
-std::u16string OneUnitPerCharacter(std::u16string_view text) {
+// The text with every surrogate pair as one U+FFFD, which no 8-bit code page
+// has: the system would give each half its own '?'.
+std::u16string PairsAsOneUnit(std::u16string_view text) {
   std::u16string out;
   out.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
-    if (!IsSurrogate(text[i])) {
+    if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+      out += u'\uFFFD';
+      ++i;
+    } else {
       out += text[i];
-      continue;
     }
-    if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) ++i;
-    out += u'?';
   }
   return out;
 }
@@ -30,11 +31,16 @@ std::u16string OneUnitPerCharacter(std::u16string_view text) {
 
 // The system's ANSI code page, whichever it is; a character it lacks becomes
 // one '?' rather than a look-alike ("best fit") character.
-std::string Utf16ToAnsi(std::u16string_view text) {
-  if (text.empty()) return {};
-  const std::u16string units16 = OneUnitPerCharacter(text);
-  const auto* wide = reinterpret_cast<const wchar_t*>(units16.data());
-  const int units = static_cast<int>(units16.size());
+std::string Utf16ToAnsi(std::u16string_view original) {
+  if (original.empty()) return {};
+  std::u16string paired;
+  std::u16string_view text = original;
+  if (std::any_of(text.begin(), text.end(), IsLowSurrogate)) {
+    paired = PairsAsOneUnit(text);
+    text = paired;
+  }
+  const auto* wide = reinterpret_cast<const wchar_t*>(text.data());
+  const int units = static_cast<int>(text.size());
   const int size = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, units, nullptr, 0, "?", nullptr);
   std::string out(static_cast<size_t>(size > 0 ? size : 0), '\0');
   if (size > 0) WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, units, out.data(), size, "?", nullptr);

@@ -8,6 +8,8 @@ namespace platform {
 
 int LastOsError() { return static_cast<int>(GetLastError()); }
 void SetLastOsError(int code) { SetLastError(static_cast<DWORD>(code)); }
+int DiskFullError() { return ERROR_DISK_FULL; }
+int AccessDeniedError() { return ERROR_ACCESS_DENIED; }
 
 std::string OsErrorMessage(int code) {
   wchar_t buffer[512] = {};

@@ -8,10 +8,12 @@
 
 #include "common.lib/log_test_support.h"
 #include "platform/codepage.h"
+#include "platform/last_error.h"
 #include "standart/stdtypes/Exception.h"
 
 namespace {
 
+using logtest::EventuallyHolds;
 using logtest::FaultFs;
 using logtest::ReadAll;
 using logtest::TempFolder;
@@ -28,15 +30,6 @@ Writer Make(const std::string& path, int32_t limit, int32_t archives, int32_t qu
 
 int32_t Put(TQueuedWriteFile* w, const std::string& bytes) {
   return w->Write(bytes.data(), static_cast<int32_t>(bytes.size()));
-}
-
-// Waits (bounded, so a fault fails instead of hanging) until a file holds text.
-bool EventuallyHolds(const std::string& path, const std::string& text) {
-  for (int i = 0; i < 1000; ++i) {
-    if (ReadAll(path) == text) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return false;
 }
 
 // Tells whether the writer had to wait for room.
@@ -216,7 +209,7 @@ TEST_F(QueuedWriteFileTest, NameIsMadeAbsoluteAndItsFolderCreatedButNotTheFile) 
   std::filesystem::current_path(dir.path());
   Writer w = Make("sub/deeper/../x.log", 0, 2, 16, {qwfoTestMode});
   std::filesystem::current_path(cwd);
-  EXPECT_EQ(platform::Utf16ToUtf8(w->FileName()), dir / "sub/x.log");
+  EXPECT_EQ(platform::Utf16ToUtf8(w->FileName()), (dir.path() / "sub" / "x.log").string());
   EXPECT_EQ(logtest::Listing(dir.path()), "sub/");
   EXPECT_EQ(logtest::Listing(dir.path() / "sub"), "");
 }
@@ -251,7 +244,7 @@ TEST_P(DiskFull, QueuedLinesSurviveAndNoWriterBlocks) {
       Put(w.get(), "refused line...\n");
       ADD_FAILURE() << "a full ring after a failed write did not raise";
     } catch (const EStreamError& e) {
-      EXPECT_THAT(e.what(), HasSubstr("No space left on device"));
+      EXPECT_THAT(e.what(), HasSubstr(platform::OsErrorMessage(platform::DiskFullError())));
     }
   }
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
@@ -292,6 +285,14 @@ TEST_F(QueuedWriteFileTest, AWriterWaitsAboutTwoSecondsForRoomAndThenFails) {
   EXPECT_EQ(ReadAll(log), "eight.\r\nfree again\r\n");
 }
 
+// The system's own reason why the file cannot be created.
+std::string CreateFailure(const std::string& path) {
+  const bool created = platform::DefaultFileSystem()->Create(path) != nullptr;
+  const int code = platform::LastOsError();
+  EXPECT_FALSE(created) << path;
+  return platform::OsErrorMessage(code);
+}
+
 class CommitError : public QueuedWriteFileTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(CommitError, AFullRingAfterAFailedOpenRaisesTheRecordedMessage) {
@@ -309,7 +310,7 @@ TEST_P(CommitError, AFullRingAfterAFailedOpenRaisesTheRecordedMessage) {
       ADD_FAILURE() << "no stream error";
     } catch (const EStreamError& e) {
       EXPECT_THAT(e.what(), HasSubstr("Cannot create log file"));
-      EXPECT_THAT(e.what(), HasSubstr("Not a directory"));
+      EXPECT_THAT(e.what(), HasSubstr(CreateFailure(dir / "plain/titles.log")));
     }
   }
 }
@@ -323,55 +324,8 @@ TEST_F(QueuedWriteFileTest, InTestModeAFailedOpenReachesTheWriter) {
     Put(w.get(), "line\r\n");
     ADD_FAILURE() << "no error";
   } catch (const EInOutError& e) {
-    EXPECT_THAT(e.what(), HasSubstr("Not a directory"));
+    EXPECT_THAT(e.what(), HasSubstr(CreateFailure(dir / "plain/titles.log")));
   }
-}
-
-TEST_F(QueuedWriteFileTest, NewFilesAreCreatedWithMode0640AndExistingOnesKeepTheirs) {
-  namespace sfs = std::filesystem;
-  Writer w = Make(log, 0, 2, 64, {qwfoTestMode});
-  Put(w.get(), "x\r\n");
-  EXPECT_EQ(sfs::status(log).permissions() & sfs::perms::all,
-            sfs::perms::owner_read | sfs::perms::owner_write | sfs::perms::group_read);
-  const std::string other = dir / "other.log";
-  logtest::WriteAll(other, "old\r\n");
-  sfs::permissions(other, sfs::perms::owner_read | sfs::perms::owner_write);
-  Writer w2 = Make(other, 0, 2, 64, {qwfoTestMode});
-  Put(w2.get(), "new\r\n");
-  EXPECT_EQ(ReadAll(other), "old\r\nnew\r\n");
-  EXPECT_EQ(sfs::status(other).permissions() & sfs::perms::all, sfs::perms::owner_read | sfs::perms::owner_write);
-}
-
-// A real full file system: a small tmpfs that only root can mount.
-TEST_F(QueuedWriteFileTest, RealFullFileSystemLosesNoQueuedLine) {
-  const std::string mnt = dir / "mnt";
-  std::filesystem::create_directory(mnt);
-  if (logtest::Shell("mount -t tmpfs -o size=1m orbvidt-test " + mnt + " 2>/dev/null") != 0)
-    GTEST_SKIP() << "mounting a tmpfs needs root with mount permission";
-  struct Unmount {
-    std::string at;
-    ~Unmount() { logtest::Shell("umount " + at); }
-  } unmount{mnt};
-
-  const std::string filler = mnt + "/filler";
-  {
-    std::ofstream out(filler, std::ios::binary);
-    const std::string chunk(4096, 'x');
-    while (out.write(chunk.data(), chunk.size()) && out.flush()) {
-    }
-  }
-  const std::string path = mnt + "/titles.log";
-  Writer w = Make(path, 0, 2, 64 * 1024, {});
-  std::string expected;
-  for (int i = 0; i < 100; ++i) {
-    std::string line = "line " + std::to_string(i) + " " + std::string(90, '.') + "\r\n";
-    EXPECT_EQ(Put(w.get(), line), static_cast<int32_t>(line.size()));
-    expected += line;
-  }
-  std::filesystem::remove(filler);
-  EXPECT_TRUE(EventuallyHolds(path, expected));
-  w.reset();
-  EXPECT_EQ(ReadAll(path), expected);
 }
 
 }  // namespace

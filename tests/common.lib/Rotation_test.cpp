@@ -2,7 +2,9 @@
 // been committed (and the file rotated when due) when it returns.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <zip.h>
 
+#include <memory>
 #include <tuple>
 
 #include "common.lib/QueuedWriteFile.h"
@@ -12,12 +14,34 @@
 
 namespace {
 
+// An archive read with libzip, which also checks every entry's CRC as it is
+// read to its end.
+using ZipReader = std::unique_ptr<zip_t, decltype(&zip_discard)>;
+
+ZipReader OpenZip(const std::string& path) {
+  int code = 0;
+  return ZipReader(zip_open(path.c_str(), ZIP_CHECKCONS | ZIP_RDONLY, &code), &zip_discard);
+}
+
+// The whole content of the entry, or nullopt when it is missing or does not
+// read back intact.
+std::optional<std::string> ReadEntry(zip_t* archive, const char* name) {
+  std::unique_ptr<zip_file_t, decltype(&zip_fclose)> file(zip_fopen(archive, name, 0), &zip_fclose);
+  if (!file) return std::nullopt;
+  std::string content;
+  char buffer[4096];
+  zip_int64_t n = 0;
+  while ((n = zip_fread(file.get(), buffer, sizeof buffer)) > 0)
+    content.append(buffer, static_cast<size_t>(n));
+  if (n < 0) return std::nullopt;
+  return content;
+}
+
 using logtest::Day;
 using logtest::FakeClock;
 using logtest::FaultFs;
 using logtest::Listing;
 using logtest::ReadAll;
-using logtest::Shell;
 using logtest::TempFolder;
 using logtest::WriteAll;
 
@@ -40,13 +64,21 @@ class RotationTest : public ::testing::Test {
   static void Put(TQueuedWriteFile* w, const std::string& bytes) {
     w->Write(bytes.data(), static_cast<int32_t>(bytes.size()));
   }
-  bool ArchiveIsValid(const std::string& name) { return Shell("unzip -tq '" + (dir / name) + "' >/dev/null") == 0; }
+  // Consistent, and every entry reads back intact.
+  bool ArchiveIsValid(const std::string& name) {
+    const ZipReader archive = OpenZip(dir / name);
+    if (!archive) return false;
+    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+      const char* entry = zip_get_name(archive.get(), static_cast<zip_uint64_t>(i), 0);
+      if (entry == nullptr || !ReadEntry(archive.get(), entry)) return false;
+    }
+    return true;
+  }
+  // The entry's content; empty when the archive or the entry is missing.
   std::string Entry(const std::string& archive, const std::string& entry) {
-    const std::string out = dir / "entry.out";
-    Shell("unzip -p '" + (dir / archive) + "' '" + entry + "' > '" + out + "'");
-    std::string content = ReadAll(out);
-    std::filesystem::remove(out);
-    return content;
+    const ZipReader zip = OpenZip(dir / archive);
+    return zip ? ReadEntry(zip.get(), entry.c_str()).value_or("") : "";
   }
 };
 
@@ -88,6 +120,9 @@ INSTANTIATE_TEST_SUITE_P(
         SchemeCase{"NumberedOne", "titles.log", 1, {}, {"one\n", "two\n"}, "titles.tx1", {{"titles.tx1", "two\n"}}, {}},
         SchemeCase{"NumberedWithoutExtension", "titles", 2, {}, {"one\n", "two\n"}, "titles.tx1 titles.tx2",
                    {{"titles.tx1", "two\n"}, {"titles.tx2", "one\n"}}, {}},
+        // Only the file name's dot starts an extension.
+        SchemeCase{"NumberedInAFolderWithADot", "logs.d/titles", 2, {}, {"one\n", "two\n"}, "logs.d/",
+                   {{"logs.d/titles.tx1", "two\n"}, {"logs.d/titles.tx2", "one\n"}}, {}},
         SchemeCase{"NumberedPercentStaysPercent", "ti%s%d.log", 2, {}, {"one\n", "two\n"}, "ti%s%d.tx1 ti%s%d.tx2",
                    {{"ti%s%d.tx1", "two\n"}}, {}},
         SchemeCase{"NumberedZip", "titles.log", 2, {qwfoZip}, {"one\n", "two\n", "three\n"},
@@ -101,6 +136,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"titles.20240105_1.log", "two\n"}, {"titles.20240105_2.log", "three\n"}}, {}},
         SchemeCase{"DateStampedWithoutExtension", "titles", 3, {qwfoNewNaming}, {"one\n", "two\n"},
                    "titles.20240105 titles.20240105_1", {{"titles.20240105_1", "two\n"}}, {}},
+        SchemeCase{"DateStampedInAFolderWithADot", "logs.d/titles", 3, {qwfoNewNaming}, {"one\n", "two\n"},
+                   "logs.d/", {{"logs.d/titles.20240105", "one\n"}, {"logs.d/titles.20240105_1", "two\n"}}, {}},
         SchemeCase{"DateStampedZip", "titles.log", 3, {qwfoNewNaming, qwfoZip}, {"one\n", "two\n"},
                    "titles.20240105.log.zip", {},
                    {{"titles.20240105.log.zip", "titles.20240105.log", "one\n"},

@@ -3,8 +3,7 @@
 // can refuse writes and renames, a clock that tests move, file helpers.
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
-#include <cstdlib>
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +12,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/clock.h"
@@ -54,6 +54,15 @@ inline std::string ReadAll(const std::string& path) {
   return out.str();
 }
 
+// Waits (bounded, so a fault fails instead of hanging) until a file holds text.
+inline bool EventuallyHolds(const std::string& path, const std::string& text) {
+  for (int i = 0; i < 1000; ++i) {
+    if (ReadAll(path) == text) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
 inline void WriteAll(const std::string& path, const std::string& content) {
   std::ofstream(path, std::ios::binary) << content;
 }
@@ -68,9 +77,6 @@ inline std::string Listing(const fs::path& folder) {
   for (const auto& n : names) out += (out.empty() ? "" : " ") + n;
   return out;
 }
-
-// Runs a shell command and returns its exit code (used for unzip).
-inline int Shell(const std::string& command) { return std::system(command.c_str()); }
 
 // A local date and time that tests set and move.
 class FakeClock {
@@ -131,7 +137,7 @@ class FaultFs : public platform::FileSystem {
   }
   bool Rename(const std::string& from, const std::string& to) override {
     if (renameFails && renameFails(from, to)) {
-      platform::SetLastOsError(EACCES);
+      platform::SetLastOsError(platform::AccessDeniedError());
       return false;
     }
     return real_->Rename(from, to);
@@ -146,7 +152,7 @@ class FaultFs : public platform::FileSystem {
     File(std::unique_ptr<platform::WritableFile> real, FaultFs& owner) : real_(std::move(real)), owner_(owner) {}
     size_t Write(const void* data, size_t count) override {
       if (owner_.diskFull) {
-        platform::SetLastOsError(ENOSPC);
+        platform::SetLastOsError(platform::DiskFullError());
         return 0;
       }
       return real_->Write(data, count);

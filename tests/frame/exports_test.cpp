@@ -1,10 +1,12 @@
 // The six exports and the registry, through the test module's exports.
 #include <filesystem>
 #include <optional>
+#include <system_error>
 #include <thread>
 
 #include "ModuleFixture.h"
 #include "frame/TQ3Contract.h"
+#include "platform/dynamic_library.h"
 
 namespace {
 
@@ -195,18 +197,25 @@ TEST_F(ExportsTest, TheLastHostServicesPassedAreKeptUntilDoneDll) {
   EXPECT_EQ(Command(ref, u"strsys:#X"), u"<default>");
 }
 
-// A private copy of the module file, so pinning it leaves the shared one alone.
+// A private copy of the module file beside it, so pinning it leaves the shared
+// one alone. Windows keeps a pinned file open until the process ends: its copy
+// stays, and the next run replaces it.
 class ModuleCopy {
  public:
   explicit ModuleCopy(const std::string& name) {
-    path_ = std::filesystem::temp_directory_path() /
-            (name + "_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".so");
-    std::filesystem::copy_file(FRAME_TEST_MODULE, path_, std::filesystem::copy_options::overwrite_existing);
+    path_ = std::filesystem::path(FRAME_TEST_MODULE).parent_path() / platform::LibraryFileName(name);
+    Remove();
+    std::filesystem::copy_file(FRAME_TEST_MODULE, path_);
   }
-  ~ModuleCopy() { std::filesystem::remove(path_); }
+  ~ModuleCopy() { Remove(); }
   std::string Path() const { return path_.string(); }
 
  private:
+  void Remove() {
+    std::error_code ec;
+    std::filesystem::remove(path_, ec);
+  }
+
   std::filesystem::path path_;
 };
 

@@ -1,6 +1,5 @@
 // SendXmlQuery through the test module: the TQ3Query document the host
 // receives, the answer it gives, and the host strings around it.
-#include <stdexcept>
 #include <thread>
 
 #include "ModuleFixture.h"
@@ -58,14 +57,6 @@ TEST_F(XmlQueryTest, TheQueryInterfaceIsReleasedAfterEachQuery) {
   Command(ref, u"query:<Q/>");
   EXPECT_EQ(host_.QueryInterfaceRefs(), 0);
   EXPECT_EQ(host_.ServicesRefs(), 1);
-}
-
-TEST_F(XmlQueryTest, AFailingHostReachesTheCaller) {
-  host::ServerInterfaceRef ref = Server();
-  host_.SetQueryHandler([](const std::string&) -> std::string { throw std::runtime_error("host down"); });
-  EXPECT_EQ(ref.OnReceiveXml(u"query:<Q/>"), 5);
-  EXPECT_EQ(ref.LastErrorParams()[0], u"host down");
-  EXPECT_EQ(host_.QueryInterfaceRefs(), 0);
 }
 
 TEST_F(XmlQueryTest, AQueryInFlightKeepsItsOwnReferenceAcrossDoneDll) {

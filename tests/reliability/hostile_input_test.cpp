@@ -5,6 +5,7 @@
 // delivery is read.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 
@@ -38,6 +39,16 @@ void PrintTo(const HostileCase& c, std::ostream* os) { *os << c.name; }
 
 std::u16string U16(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
 
+// A file of the folder by its path, and as a URL ("file:///tmp/x" or
+// "file:///C:/Users/x": a drive letter takes a slash of its own).
+std::u16string FilePath(const std::string& folder, const char* name) {
+  return U16((std::filesystem::path(folder) / name).string());
+}
+std::u16string FileUrl(const std::string& folder, const char* name) {
+  const std::string path = (std::filesystem::path(folder) / name).generic_string();
+  return U16("file://" + std::string(path.starts_with('/') ? "" : "/") + path);
+}
+
 const std::u16string kStation = u"<Station code=\"1\" name=\"Hall cash 1\"/>";
 
 std::u16string OrderNamed(std::u16string_view name) {
@@ -49,10 +60,14 @@ std::vector<HostileCase> HostileCases() {
   using F = std::string;
   return {
       {"ExponentialEntityInContent",
-       [](const F&) { return Delivery(OrderDocument(u"11", kStation + u"<t>&e;</t>", ExponentialEntities(u"a", u"e"))); },
+       [](const F&) {
+         return Delivery(OrderDocument(u"11", kStation + u"<t>&e;</t>", ExponentialEntities(u"a", u"e")));
+       },
        Outcome::kReported},
       {"ExponentialEntityInAnAttributeTheTitlesRead",
-       [](const F&) { return Delivery(OrderDocument(u"11", OrderNamed(u"&e;"), ExponentialEntities(u"a", u"e"))); },
+       [](const F&) {
+         return Delivery(OrderDocument(u"11", OrderNamed(u"&e;"), ExponentialEntities(u"a", u"e")));
+       },
        Outcome::kReported},
       {"ExponentialEntityInSituation",
        [](const F&) { return Delivery(OrderDocument(u"&e;", kStation, ExponentialEntities(u"a", u"e"))); },
@@ -73,20 +88,23 @@ std::vector<HostileCase> HostileCases() {
        Outcome::kReported},
       {"ExternalFileEntity",
        [](const F& folder) {
-         return Delivery(OrderDocument(u"11", OrderNamed(u"&x;"),
-                                       u"<!DOCTYPE a [<!ENTITY x SYSTEM \"file://" + U16(folder) + u"/secret.txt\">]>"));
+         return Delivery(
+             OrderDocument(u"11", OrderNamed(u"&x;"),
+                           u"<!DOCTYPE a [<!ENTITY x SYSTEM \"" + FileUrl(folder, "secret.txt") + u"\">]>"));
        },
        Outcome::kReported},
       {"ExternalParameterEntity",
        [](const F& folder) {
-         return Delivery(OrderDocument(u"11", kStation,
-                                       u"<!DOCTYPE a [<!ENTITY % p SYSTEM \"" + U16(folder) + u"/secret.dtd\"> %p;]>"));
+         return Delivery(OrderDocument(
+             u"11", kStation,
+             u"<!DOCTYPE a [<!ENTITY % p SYSTEM \"" + FilePath(folder, "secret.dtd") + u"\"> %p;]>"));
        },
        Outcome::kReported},
       {"ExternalEntityInTheDelivery",
        [](const F& folder) {
-         return std::u16string(kDeclaration) + u"\r\n<!DOCTYPE TQ3CMD [<!ENTITY x SYSTEM \"" + U16(folder) +
-                u"/secret.txt\">]>\r\n<TQ3CMD CMD=\"XmlTransport\"><CUST_DISP>&x;</CUST_DISP></TQ3CMD>";
+         return std::u16string(kDeclaration) + u"\r\n<!DOCTYPE TQ3CMD [<!ENTITY x SYSTEM \"" +
+                FilePath(folder, "secret.txt") +
+                u"\">]>\r\n<TQ3CMD CMD=\"XmlTransport\"><CUST_DISP>&x;</CUST_DISP></TQ3CMD>";
        },
        Outcome::kReported},
       // The external subset is never loaded: its entity is unknown to the
@@ -94,7 +112,7 @@ std::vector<HostileCase> HostileCases() {
       {"ExternalDtdSubsetFile",
        [](const F& folder) {
          return Delivery(OrderDocument(u"11", OrderNamed(u"Table &m;"),
-                                       u"<!DOCTYPE a SYSTEM \"file://" + U16(folder) + u"/secret.dtd\">"));
+                                       u"<!DOCTYPE a SYSTEM \"" + FileUrl(folder, "secret.dtd") + u"\">"));
        },
        Outcome::kAccepted},
       {"CharacterReferenceToNul",

@@ -1,7 +1,5 @@
 #include "service_fixture.h"
 
-#include <sys/resource.h>
-
 #include <regex>
 #include <thread>
 #include <vector>
@@ -45,12 +43,6 @@ bool WaitUntil(const std::function<bool()>& condition) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   return true;
-}
-
-int64_t PeakMemoryMiB() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss / 1024;
 }
 
 void ServiceFixture::TearDown() {

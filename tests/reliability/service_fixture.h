@@ -37,7 +37,8 @@ size_t TimeStampLines(std::string_view log);
 // Polls until the condition holds; false only when it still fails after
 // kNoHang.
 bool WaitUntil(const std::function<bool()>& condition);
-// The peak resident memory of this process so far, in MiB.
+// The peak resident memory of this process so far, in MiB (posix/ and win32/
+// hold its two forms).
 int64_t PeakMemoryMiB();
 // What a sanitizer multiplies memory by; bounds on memory scale with it.
 #if defined(__SANITIZE_THREAD__)

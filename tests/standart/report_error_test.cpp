@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/codepage.h"
+#include "platform/last_error.h"
 #include "standart/errors/ErrorLibrary.h"
 #include "standart/errors/errors.h"
 #include "standart/faults32/faults32_control.h"
@@ -50,13 +50,14 @@ uint32_t SiteOfCurrent() {
   }
 }
 
-constexpr uint32_t kOsError = EACCES;
+// Any code: the record carries the last system error as it stands.
+constexpr uint32_t kOsError = 13;
 
 // Reports code/text, from the handler of `kind` unless it is kNothing, with
-// errno set just before; returns the throw site of the exception.
+// the last system error set just before; returns the throw site of the exception.
 uint32_t Report(int32_t code, const std::u16string& text, Thrown kind) {
   if (kind == Thrown::kNothing) {
-    errno = kOsError;
+    platform::SetLastOsError(kOsError);
     ReportError(code, text);
     return 0;
   }
@@ -64,7 +65,7 @@ uint32_t Report(int32_t code, const std::u16string& text, Thrown kind) {
     Throw(kind);
   } catch (...) {
     const uint32_t site = SiteOfCurrent();
-    errno = kOsError;
+    platform::SetLastOsError(kOsError);
     ReportError(code, text);
     return site;
   }

@@ -300,7 +300,9 @@ TEST_F(ApplyStylesheetTest, InputNotWellFormedIsThrownToTheCaller) {
 TEST_F(ApplyStylesheetTest, FilesAreNeverRead) {
   const std::filesystem::path secret = std::filesystem::temp_directory_path() / "orbvidt_apply_secret.xml";
   std::ofstream(secret) << "<s>SECRET-CONTENT</s>";
-  const std::string url = "file://" + secret.string();
+  // "file:///tmp/x" or "file:///C:/Users/x": a drive letter takes a slash of its own.
+  const std::string path = secret.generic_string();
+  const std::string url = "file://" + std::string(path.starts_with('/') ? "" : "/") + path;
   Add("MODE_5", Mode("<T><xsl:copy-of select=\"document('" + url + "')\"/></T>"));
   Add("MODE_6", std::string(kHead) + "<xsl:include href=\"" + url +
                     "\"/>%s\n<xsl:template match=\"a\"><T/>"

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 
 #include "platform/thread.h"
@@ -83,19 +84,25 @@ TEST(XmlDocument, ErrorIsTheEngineMessageForThisParse) {
 
 class XmlDocumentSecurity : public ::testing::Test {
  protected:
+  // A folder of its own: tests of this fixture run at once in other processes.
   void SetUp() override {
-    secretPath_ =
-        std::filesystem::temp_directory_path() /
-        ("orbvidt_secret_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".txt");
+    std::random_device random;
+    do {
+      folder_ = std::filesystem::temp_directory_path() / ("orbvidt-secret-" + std::to_string(random()));
+    } while (!std::filesystem::create_directory(folder_));
+    secretPath_ = folder_ / "secret.txt";
     std::ofstream(secretPath_) << "SECRET-CONTENT";
   }
-  void TearDown() override { std::filesystem::remove(secretPath_); }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
 
+  // "file:///tmp/x" or "file:///C:/Users/x": a drive letter takes a slash of its own.
   std::u16string FileUrl() const {
-    const std::string url = "file://" + secretPath_.string();
+    const std::string path = secretPath_.generic_string();
+    const std::string url = "file://" + std::string(path.starts_with('/') ? "" : "/") + path;
     return std::u16string(url.begin(), url.end());
   }
 
+  std::filesystem::path folder_;
   std::filesystem::path secretPath_;
 };
 

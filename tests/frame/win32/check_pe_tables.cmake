@@ -1,7 +1,7 @@
-cmake_minimum_required(VERSION 3.20)
 # A module file the cash server can load: exactly the six exports, by their
 # undecorated names, and nothing imported but Windows' own libraries.
 #   cmake -DOBJDUMP=... -DMODULE=file.dll -P check_pe_tables.cmake
+cmake_minimum_required(VERSION 3.20)
 execute_process(COMMAND ${OBJDUMP} -p ${MODULE} OUTPUT_VARIABLE dump RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "${OBJDUMP} -p ${MODULE} failed")
@@ -10,18 +10,10 @@ if(NOT dump MATCHES "file format pei-i386")
   message(FATAL_ERROR "${MODULE} is not a 32-bit x86 PE file")
 endif()
 
-string(REPLACE "\n" ";" lines "${dump}")
-set(exports)
-set(in_table FALSE)
-foreach(line IN LISTS lines)
-  if(line MATCHES "\\[Ordinal/Name Pointer\\] Table")
-    set(in_table TRUE)
-  elseif(in_table AND line MATCHES "^[ \t]+\\[ *[0-9]+\\] ([A-Za-z0-9_@]+)")
-    list(APPEND exports ${CMAKE_MATCH_1})
-  elseif(in_table)
-    break()
-  endif()
-endforeach()
+string(REGEX MATCH "\\[Ordinal/Name Pointer\\] Table[^\n]*\n(([ \t]+\\[[ 0-9]+\\][^\n]*\n)*)" table "${dump}")
+# Each line "[  n] Name" becomes "Name;": a CMake list must hold no brackets.
+string(REGEX REPLACE "[ \t]+\\[[ 0-9]+\\] ([^\n]*)\n" "\\1;" exports "${CMAKE_MATCH_1}")
+list(REMOVE_ITEM exports "")
 list(SORT exports)
 set(expected DONEDLL GetTQ3ClientInterface GetTQ3ServerInterface INITDLL TQ3InterfaceClientEvents
   TQ3InterfaceServerEvents)

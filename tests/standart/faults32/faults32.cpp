@@ -12,6 +12,13 @@
 #include "faults32_control.h"
 
 #define F32_EXPORT extern "C" __attribute__((visibility("default")))
+// The error library's own entries use stdcall on 32-bit x86, as the module
+// binds them; the controls below are ordinary C functions.
+#if defined(__i386__)
+#define F32_ENTRY F32_EXPORT __attribute__((stdcall))
+#else
+#define F32_ENTRY F32_EXPORT
+#endif
 
 namespace {
 
@@ -70,15 +77,15 @@ void ResetLocked(State& s) {
 
 // ---- the entries the module calls
 
-F32_EXPORT bool NeedProcessForCode(int32_t code) {
+F32_ENTRY bool NeedProcessForCode(int32_t code) {
   State& s = S();
   std::lock_guard lock(s.mutex);
   s.recorded.needCodes.push_back(code);
   return s.need;
 }
 
-F32_EXPORT void ProcessFormatErrorRec(void* record, bool* raise, void* libRecord, const void* args,
-                                      int32_t argsHigh) {
+F32_ENTRY void ProcessFormatErrorRec(void* record, bool* raise, void* libRecord, const void* args,
+                                     int32_t argsHigh) {
   State& s = S();
   std::lock_guard lock(s.mutex);
   auto* bytes = static_cast<uint8_t*>(record);
@@ -95,27 +102,27 @@ F32_EXPORT void ProcessFormatErrorRec(void* record, bool* raise, void* libRecord
   if (raise != nullptr) *raise = s.raise;
 }
 
-F32_EXPORT void* GetErrorInfoPtr() {
+F32_ENTRY void* GetErrorInfoPtr() {
   State& s = S();
   std::lock_guard lock(s.mutex);
   return s.recordMissing ? nullptr : s.errorRecord;
 }
 
-F32_EXPORT void OutStringToLog(uint8_t level, const char* text) {
+F32_ENTRY void OutStringToLog(uint8_t level, const char* text) {
   State& s = S();
   std::lock_guard lock(s.mutex);
   s.recorded.logLevels.push_back(level);
   s.recorded.logTexts.emplace_back(text ? text : "");
 }
 
-F32_EXPORT void CutErrorFileIfNeed() {
+F32_ENTRY void CutErrorFileIfNeed() {
   State& s = S();
   std::lock_guard lock(s.mutex);
   ++s.recorded.cuts;
 }
 
 #ifndef FAULTS32_WITHOUT_VERSION
-F32_EXPORT int32_t DLLVersion() {
+F32_ENTRY int32_t DLLVersion() {
   State& s = S();
   std::lock_guard lock(s.mutex);
   return s.version;
@@ -125,7 +132,7 @@ F32_EXPORT int32_t DLLVersion() {
 // ---- the entries that are bound and never called
 
 #define F32_UNUSED_ENTRY(name) \
-  F32_EXPORT void name() {}
+  F32_ENTRY void name() {}
 
 F32_UNUSED_ENTRY(SetPlaceInfo)
 F32_UNUSED_ENTRY(PrintExecutionStack)
