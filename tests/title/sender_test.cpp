@@ -6,7 +6,6 @@
 #include <condition_variable>
 #include <mutex>
 #include <regex>
-#include <stdexcept>
 #include <thread>
 #include <tuple>
 
@@ -50,6 +49,13 @@ std::string GuidOf(const std::string& command) {
   return std::regex_search(record, match, kGuid) ? match[1].str() : "";
 }
 
+// The document with a document type declaration, which cannot stand inside
+// the next document's PrevXML: that next document fails once (101) and goes
+// on alone.
+std::u16string WithDoctype(std::u16string document) {
+  return document.insert(document.find(u'\n') + 1, u"<!DOCTYPE a>\n");
+}
+
 std::vector<std::string> GuidsOf(const std::vector<std::string>& commands) {
   std::vector<std::string> guids;
   for (const std::string& command : commands) guids.push_back(GuidOf(command));
@@ -76,13 +82,6 @@ class Sender : public TitleService {
     });
   }
   // The host's query method raises for the title command of that document.
-  void RefuseCommandOf(const std::string& guid) {
-    host_.SetQueryHandler([guid](const std::string& query) -> std::string {
-      if (query.find("guid=\"" + guid + "\"") != std::string::npos)
-        throw std::runtime_error("the host refused the command");
-      return {};
-    });
-  }
   bool LogShows(const std::string& text) {
     for (auto until = std::chrono::steady_clock::now() + kNoHang; std::chrono::steady_clock::now() < until;
          std::this_thread::sleep_for(std::chrono::milliseconds(5))) {
@@ -180,16 +179,18 @@ TEST_P(SenderModes, PreviousDocumentThatFitsNowhereIsReportedAndTheChainRecovers
 // A document whose title command the host refuses is reported once and not
 // sent again; it does not become the previous document.
 TEST_P(SenderModes, FailedDocumentIsReportedOnceAndNotRetried) {
-  RefuseCommandOf("g2");
   Start(TestMode(), /*logLevel=*/2);
-  Deliver(Delivery(OrderDocument(u"18", u"g1")));
+  Deliver(Delivery(WithDoctype(OrderDocument(u"18", u"g1"))));
   Deliver(Delivery(OrderDocument(u"18", u"g2")));
   Deliver(Delivery(OrderDocument(u"18", u"g3")));
   EXPECT_EQ(GuidsOf(Commands(3)), (std::vector<std::string>{"g1", "g2", "g3"}));
   Stop();
   EXPECT_EQ(GuidsOf(Commands()), (std::vector<std::string>{"g1", "g2", "g3"}));
-  EXPECT_EQ(ErrorReports(), (std::vector<ErrorReport>{{101, "the host refused the command"}}));
-  EXPECT_NE(ReadText(logPath_).find("guid=\"g3\">\r\n<PrevXML>\n<a Situation=\"18\" guid=\"g1\">"),
+  const std::vector<ErrorReport> reports = ErrorReports();
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].code, 101);
+  EXPECT_EQ(reports[0].text.rfind("The document goes on without its previous document", 0), 0u) << reports[0].text;
+  EXPECT_NE(ReadText(logPath_).find("guid=\"g3\">\r\n<PrevXML>\n<a Situation=\"18\" guid=\"g2\">"),
             std::string::npos);
 }
 
@@ -197,9 +198,8 @@ TEST_P(SenderModes, FailedDocumentIsReportedOnceAndNotRetried) {
 // service: the report ends in the log and the next document goes on.
 TEST_P(SenderModes, ErrorLibraryAskingToRaiseDoesNotStopTheService) {
   faults32_set_raise(1);
-  RefuseCommandOf("g2");
   Start(TestMode(), /*logLevel=*/0);
-  Deliver(Delivery(OrderDocument(u"18", u"g1")));
+  Deliver(Delivery(WithDoctype(OrderDocument(u"18", u"g1"))));
   Deliver(u"<TQ3CMD CMD=\"XmlTransport\"><CUST_DISP>");
   Deliver(Delivery(OrderDocument(u"18", u"g2")));
   Deliver(Delivery(OrderDocument(u"18", u"g3")));
