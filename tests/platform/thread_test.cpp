@@ -1,0 +1,80 @@
+// Threads, events and critical sections as the sender and the log writer use
+// them.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <vector>
+
+#include "platform/critical_section.h"
+#include "platform/event.h"
+#include "platform/thread.h"
+
+namespace {
+
+TEST(Thread, IsWaitedForWithABoundAndKnowsItself) {
+  platform::ManualResetEvent go;
+  std::atomic<bool> current{false};
+  platform::Thread thread([&] {
+    go.Wait(platform::kInfinite);
+    current = true;
+  });
+  EXPECT_FALSE(thread.WaitFor(20));
+  EXPECT_FALSE(thread.IsCurrent());
+  go.Set();
+  EXPECT_TRUE(thread.WaitFor(60000));
+  thread.Join();
+  EXPECT_TRUE(current);
+}
+
+TEST(Thread, ADetachedThreadFinishesOnItsOwn) {
+  platform::ManualResetEvent done;
+  {
+    platform::Thread thread([&] { done.Set(); });
+    thread.Detach();
+  }
+  EXPECT_TRUE(done.Wait(60000));
+}
+
+TEST(Event, AnAutoResetEventWakesOneWaiterAndClearsItself) {
+  platform::AutoResetEvent event;
+  EXPECT_FALSE(event.Wait(0));
+  event.Set();
+  EXPECT_TRUE(event.Wait(0));
+  EXPECT_FALSE(event.Wait(10));
+
+  std::atomic<int> woken{0};
+  std::vector<std::unique_ptr<platform::Thread>> waiters;
+  for (int i = 0; i < 2; ++i)
+    waiters.push_back(std::make_unique<platform::Thread>([&] {
+      if (event.Wait(2000)) ++woken;
+    }));
+  event.Set();
+  for (auto& w : waiters) w->Join();
+  EXPECT_EQ(woken, 1);
+}
+
+TEST(Event, AManualResetEventStaysSetUntilReset) {
+  platform::ManualResetEvent event(/*initiallySet=*/true);
+  EXPECT_TRUE(event.Wait(0));
+  EXPECT_TRUE(event.Wait(0));
+  event.Reset();
+  EXPECT_FALSE(event.Wait(10));
+}
+
+TEST(CriticalSection, IsTakenAgainByItsOwnerAndNotByOthers) {
+  platform::CriticalSection cs;
+  platform::Lock outer(cs);
+  {
+    platform::Lock inner(cs);
+  }
+  bool othersGotIt = true;
+  platform::Thread other([&] {
+    othersGotIt = cs.try_lock();
+    if (othersGotIt) cs.unlock();
+  });
+  other.Join();
+  EXPECT_FALSE(othersGotIt);
+}
+
+}  // namespace
