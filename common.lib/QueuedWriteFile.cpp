@@ -1,7 +1,7 @@
 #include "common.lib/QueuedWriteFile.h"
 
 #include <algorithm>
-#include <cstring>
+#include <span>
 
 #include "common.lib/QueuedWriteFileCore.h"
 #include "platform/codepage.h"
@@ -22,13 +22,19 @@ std::u16string FileError(const char* what, const std::string& path, int code = p
   return platform::Utf8ToUtf16(std::string(what) + " " + path + ": " + reason);
 }
 
+size_t RingSize(int32_t queueSize) {
+  if (queueSize < 2) Assert("The queue of TQueuedWriteFile needs at least 2 bytes");
+  return static_cast<size_t>(queueSize);
+}
+
 }  // namespace
 
 // ---- shared state -------------------------------------------------------
 
 TQueuedWriteFile::Core::Core(const std::u16string& fileName, int32_t fileLimit, int32_t archiveFiles,
                              int32_t queueSize, TQueuedWriteFileOptions options, TQueuedWriteFileEnv e)
-    : FOptions(options),
+    : FQueue(RingSize(queueSize)),
+      FOptions(options),
       FFileName(platform::Utf8ToUtf16(platform::AbsolutePath(platform::Utf16ToUtf8(fileName)))),
       path(platform::Utf16ToUtf8(FFileName)),
       env(std::move(e)) {
@@ -42,8 +48,6 @@ TQueuedWriteFile::Core::Core(const std::u16string& fileName, int32_t fileLimit, 
   }
   if (FOptions.Has(qwfoNewNaming)) FOptions.Include(qwfoSwitchByDate);
   FArchiveFiles = std::min(archiveFiles, 999);
-  if (queueSize < 2) Assert("The queue of TQueuedWriteFile needs at least 2 bytes");
-  FQueue.resize(static_cast<size_t>(queueSize));
   if (!FOptions.Has(qwfoTestMode)) {
     FWritedEvent = std::make_unique<platform::AutoResetEvent>(false);
     FSpaceEvent = std::make_unique<platform::ManualResetEvent>(true);
@@ -72,14 +76,14 @@ std::u16string TQueuedWriteFile::Core::RecordedError() {
   return FAsyncCommitErrorMessage;
 }
 
-int32_t TQueuedWriteFile::Core::Room() {
+size_t TQueuedWriteFile::Core::Room() {
   platform::Lock lock(cs);
-  return FreeSpace();
+  return FQueue.Free();
 }
 
 bool TQueuedWriteFile::Core::Pending() {
   platform::Lock lock(cs);
-  return UsedSpace() > 0;
+  return !FQueue.Empty();
 }
 
 CalendarDate TQueuedWriteFile::Core::Today() const {
@@ -109,26 +113,19 @@ bool TQueuedWriteFile::Core::NeedSwitch() {
 }
 
 bool TQueuedWriteFile::Core::CommitOnce() {
-  int32_t used;
   {
     platform::Lock lock(cs);
-    used = UsedSpace();
-    if (used == 0) {
+    if (FQueue.Empty()) {
       SignalSpace();
       return false;
     }
   }
-  const int32_t size = Size();
   bool switchDue = false;
+  bool queued = true;  // bytes are still in the ring
   // A rotation that fails before the batch must not keep the batch from the
   // live file: its error is recorded after the bytes are written.
   std::u16string switchError;
   int writeError = 0;  // the system's code of a write the file did not take whole
-  auto writeFrom = [&](int32_t head, size_t want) {
-    const size_t took = FStream->Write(&FQueue[static_cast<size_t>(head)], want);
-    if (took < want) writeError = platform::LastOsError();
-    return took;
-  };
   bool shortWrite = false;
   try {
     if (!FStream && OpenFile()) {
@@ -141,40 +138,33 @@ bool TQueuedWriteFile::Core::CommitOnce() {
       OpenFile();
     }
     do {
-      int32_t head;
+      // One pass: what is queued in one file write, or two when it wraps.
+      // Writers never touch these bytes, so they are written outside cs.
+      std::span<const uint8_t> piece;
+      bool wraps;
       {
         platform::Lock lock(cs);
-        head = FHead;
+        piece = FQueue.Front();
+        wraps = FQueue.Used() > piece.size();
       }
-      if (used > size - head) {
-        const size_t want = static_cast<size_t>(size - head);
-        const size_t took = writeFrom(head, want);
+      for (;;) {
+        const size_t took = FStream->Write(piece.data(), piece.size());
+        if (took < piece.size()) writeError = platform::LastOsError();
         platform::Lock lock(cs);
-        FHead += static_cast<int32_t>(took);
+        FQueue.Pop(took);
         if (took > 0) SignalSpace();
-        if (took < want) {
+        queued = !FQueue.Empty();
+        if (took < piece.size()) {
           shortWrite = true;
           break;
         }
-        FHead = 0;
-        head = 0;
-        used = UsedSpace();
+        if (!wraps) break;
+        piece = FQueue.Front();
+        wraps = false;
       }
-      const size_t want = static_cast<size_t>(used);
-      const size_t took = writeFrom(head, want);
-      {
-        platform::Lock lock(cs);
-        FHead += static_cast<int32_t>(took);
-        if (FHead == size) FHead = 0;
-        if (took > 0) SignalSpace();
-        used = UsedSpace();
-      }
-      if (took < want) {
-        shortWrite = true;
-        break;
-      }
+      if (shortWrite) break;
       switchDue = NeedSwitch();
-    } while (used > 0 && !switchDue);
+    } while (queued && !switchDue);
   } catch (...) {
     CloseFile();
     throw;
@@ -193,7 +183,7 @@ bool TQueuedWriteFile::Core::CommitOnce() {
     FAsyncCommitError = false;
   else
     RecordError(switchError);
-  return switchDue && used > 0;
+  return switchDue && queued;
 }
 
 void TQueuedWriteFile::Core::Commit() {
@@ -275,28 +265,15 @@ int32_t TQueuedWriteFile::Write(const void* Buffer, int32_t Count) {
   Core& c = *core_;
   platform::Lock writeLock(WriteCs);
   const auto* bytes = static_cast<const uint8_t*>(Buffer);
-  const int32_t size = c.Size();
-  int32_t done = 0;
-  while (done < Count) {
+  const size_t count = Count > 0 ? static_cast<size_t>(Count) : 0;
+  size_t done = 0;
+  while (done < count) {
     bool mustWait = false;
     {
       platform::Lock lock(c.cs);
-      const int32_t free = c.FreeSpace();
-      if (free > 0) {
-        int32_t n = std::min(free, Count - done);
-        const int32_t room = size - c.FTail;
-        if (n >= room) {
-          std::memcpy(&c.FQueue[static_cast<size_t>(c.FTail)], bytes + done, static_cast<size_t>(room));
-          n -= room;
-          done += room;
-          c.FTail = 0;
-        }
-        if (n > 0) {
-          std::memcpy(&c.FQueue[static_cast<size_t>(c.FTail)], bytes + done, static_cast<size_t>(n));
-          c.FTail += n;
-          done += n;
-        }
-      } else {
+      const size_t taken = c.FQueue.Push(bytes + done, count - done);
+      done += taken;
+      if (taken == 0) {
         mustWait = true;
         if (c.FSpaceEvent) c.FSpaceEvent->Reset();
       }
@@ -313,7 +290,7 @@ int32_t TQueuedWriteFile::Write(const void* Buffer, int32_t Count) {
       if (!c.FAsyncCommitError) c.RecordError(u"The log file writer made no room in the queue in time");
     }
     if (c.Has(qwfoWriteFailIgnore)) {
-      done = Count;
+      done = count;
     } else {
       throw EStreamError(platform::Utf16ToUtf8(c.RecordedError()));
     }
