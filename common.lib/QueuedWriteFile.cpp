@@ -267,10 +267,15 @@ int32_t TQueuedWriteFile::Write(const void* Buffer, int32_t Count) {
   const auto* bytes = static_cast<const uint8_t*>(Buffer);
   const size_t count = Count > 0 ? static_cast<size_t>(Count) : 0;
   size_t done = 0;
+  // The writer thread is woken only by bytes that find the ring empty: while
+  // bytes are queued it is committing (it takes later bytes with the same
+  // commit) or retrying on its own after a failed write.
+  bool wake = count == 0;
   while (done < count) {
     bool mustWait = false;
     {
       platform::Lock lock(c.cs);
+      wake = wake || c.FQueue.Empty();
       const size_t taken = c.FQueue.Push(bytes + done, count - done);
       done += taken;
       if (taken == 0) {
@@ -295,7 +300,8 @@ int32_t TQueuedWriteFile::Write(const void* Buffer, int32_t Count) {
       throw EStreamError(platform::Utf16ToUtf8(c.RecordedError()));
     }
   }
-  c.SignalWritten();
+  // After a failed commit every write wakes it, so that the next one retries.
+  if (wake || c.FAsyncCommitError) c.SignalWritten();
   return std::max(Count, 0);
 }
 
