@@ -13,6 +13,7 @@ namespace {
 constexpr uint32_t kRoomWaitMs = 2000;       // the longest a writer waits for room
 constexpr uint32_t kRetryMs = 1000;          // retry interval while bytes are pending
 constexpr uint32_t kErrorPauseMs = 2000;     // pause after a commit that raised
+constexpr uint32_t kGatherMs = 1;            // how long the first bytes wait for more
 constexpr const char* kUnit = " (common.lib\\QueuedWriteFile)";
 
 [[noreturn]] void Assert(const std::string& message) { throw EAssertionFailed(message + kUnit); }
@@ -84,6 +85,11 @@ size_t TQueuedWriteFile::Core::Room() {
 bool TQueuedWriteFile::Core::Pending() {
   platform::Lock lock(cs);
   return !FQueue.Empty();
+}
+
+bool TQueuedWriteFile::Core::HalfFull() {
+  platform::Lock lock(cs);
+  return FQueue.Used() >= FQueue.Size() / 2;
 }
 
 CalendarDate TQueuedWriteFile::Core::Today() const {
@@ -209,6 +215,10 @@ void TQueuedWriteFile::Core::Execute() {
   while (!terminated) {
     // While bytes wait for a disk that took none, try again every second.
     FWritedEvent->Wait(Pending() ? kRetryMs : platform::kInfinite);
+    // Lines come in bursts: the first ones wait a moment for the rest, so
+    // that a burst reaches the file in few writes and its writers wake this
+    // thread once. A writer that takes the ring past half full ends the wait.
+    if (!terminated && !HalfFull()) FWritedEvent->Wait(kGatherMs);
     AsyncCommit(true);
   }
   AsyncCommit(false);
@@ -267,16 +277,19 @@ int32_t TQueuedWriteFile::Write(const void* Buffer, int32_t Count) {
   const auto* bytes = static_cast<const uint8_t*>(Buffer);
   const size_t count = Count > 0 ? static_cast<size_t>(Count) : 0;
   size_t done = 0;
-  // The writer thread is woken only by bytes that find the ring empty: while
-  // bytes are queued it is committing (it takes later bytes with the same
-  // commit) or retrying on its own after a failed write.
+  // The writer thread is woken by bytes that find the ring empty (it sleeps)
+  // and by bytes that take the ring past half full (it may be gathering a
+  // burst); otherwise it is committing and takes later bytes with the same
+  // commit, or retrying on its own after a failed write.
   bool wake = count == 0;
   while (done < count) {
     bool mustWait = false;
     {
       platform::Lock lock(c.cs);
-      wake = wake || c.FQueue.Empty();
+      const size_t half = c.FQueue.Size() / 2;
+      const size_t before = c.FQueue.Used();
       const size_t taken = c.FQueue.Push(bytes + done, count - done);
+      wake = wake || before == 0 || (before < half && before + taken >= half);
       done += taken;
       if (taken == 0) {
         mustWait = true;

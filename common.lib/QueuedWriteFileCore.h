@@ -49,7 +49,8 @@ struct TQueuedWriteFile::Core {
   void SignalWritten();
   void RecordError(const std::u16string& message);
   std::u16string RecordedError();
-  bool Pending();  // bytes are queued
+  bool Pending();   // bytes are queued
+  bool HalfFull();  // at least half the ring is queued
   size_t Room();   // free bytes of the ring, under cs
   CalendarDate Today() const;
 
