@@ -1,7 +1,19 @@
 # Warnings, sanitizers and the folder-library pattern shared by every target.
 
+option(ORBVIDT_WERROR "Warnings are errors" ON)
+
 function(orbvidt_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(ORBVIDT_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+# The module's own code and the substitute host also keep clear of shadowed
+# names and of conversions that may change a value or its sign.
+function(orbvidt_strict_warnings target)
+  orbvidt_warnings(${target})
+  target_compile_options(${target} PRIVATE -Wshadow -Wconversion -Wsign-conversion)
 endfunction()
 
 macro(orbvidt_apply_sanitizers)
@@ -40,7 +52,7 @@ function(orbvidt_folder_library name)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_LINK})
-  orbvidt_warnings(${name})
+  orbvidt_strict_warnings(${name})
 endfunction()
 
 # Windows looks for the DLLs a program imports beside the program first: a

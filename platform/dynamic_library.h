@@ -1,6 +1,6 @@
 #pragma once
-// Run-time loading of a library by its bare name with the loader's normal
-// search (or by a path). A DynamicLibrary owns one reference to the loaded
+// Run-time loading of a library by its bare name with the loader's search
+// (never the current folder) or by a path. A DynamicLibrary owns one reference to the loaded
 // file and drops it when destroyed, unless it was kept for the life of the
 // process (the module never unloads what it binds).
 #include <string>

@@ -11,7 +11,14 @@ DynamicLibrary DynamicLibrary::Load(const std::string& nameOrPath) {
   DynamicLibrary library;
   // No dialog box from the system for a missing or broken file.
   const UINT previousMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-  library.handle_ = LoadLibraryW(win32::Wide(nameOrPath).c_str());
+  // A bare name is looked for beside the program and in the system's
+  // folders, never in the current folder or along PATH, where anyone could
+  // have put a file of that name; a path also finds the libraries its file
+  // needs beside it.
+  const bool bare = nameOrPath.find_first_of("\\/") == std::string::npos;
+  const DWORD search = bare ? LOAD_LIBRARY_SEARCH_DEFAULT_DIRS
+                            : LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_DEFAULT_DIRS;
+  library.handle_ = LoadLibraryExW(win32::Wide(nameOrPath).c_str(), nullptr, search);
   const DWORD error = GetLastError();
   SetErrorMode(previousMode);
   if (library.handle_ == nullptr) {
