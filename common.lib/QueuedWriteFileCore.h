@@ -51,7 +51,7 @@ struct TQueuedWriteFile::Core {
   std::u16string RecordedError();
   bool Pending();   // bytes are queued
   bool HalfFull();  // at least half the ring is queued
-  size_t Room();   // free bytes of the ring, under cs
+  size_t Room();    // free bytes of the ring, under cs
   CalendarDate Today() const;
 
   // Writes what is queued, rotating as due, until the ring is empty or the
