@@ -2,27 +2,13 @@
 
 #include <stdexcept>
 
-#include "frame/TQ3Contract.h"
+#include "host/lib/ModuleStart.h"
 
 namespace bench {
 
-namespace {
-
-constexpr int32_t kModuleKind = 3;
-constexpr int32_t kProtocolVersion = 22;
-constexpr int32_t kInterfaceNumber = 1;
-
-}  // namespace
-
 ModuleSession::ModuleSession(const std::string& modulePath, IUnknown* services) : module_(modulePath) {
-  tDLLInfo info{};
-  int32_t error = 0;
-  if (!module_.InitDll(kModuleKind, info, error)) throw std::runtime_error("INITDLL failed: " + std::to_string(error));
-  int32_t version = kProtocolVersion;
-  void* intf = nullptr;
-  const int32_t result = module_.GetServerInterface(version, services, kInterfaceNumber, &intf);
-  if (result != 0) throw std::runtime_error("GetTQ3ServerInterface failed: " + std::to_string(result));
-  intf_ = host::ServerInterfaceRef::Adopt(intf);
+  const int32_t result = host::StartModule(module_, services, 1, intf_);
+  if (result != 0) throw std::runtime_error("the module refused to start: " + std::to_string(result));
   void* client = nullptr;
   if (intf_->QueryInterface(IID_iTQ3XMLClient, &client) != kS_OK || client == nullptr) {
     intf_.Release();

@@ -1,7 +1,7 @@
 #pragma once
-// The module file loaded and started as the cash server starts it (INITDLL,
-// then GetTQ3ServerInterface with the given host services), with the one
-// call a benchmark makes on it: a delivery through iTQ3XMLClient.
+// The module file loaded and started as the cash server starts it
+// (host/lib/ModuleStart.h) with the given host services, with the one call a
+// benchmark makes on it: a delivery through iTQ3XMLClient.
 #include <string>
 
 #include "frame/TQ3Interfaces.h"

@@ -2,15 +2,23 @@
 // writing 200-byte lines, for this module's log and (when built with it)
 // spdlog's asynchronous logger over a rotating file sink with the same
 // rotation settings (10 MiB, two kept files). Throughput counts until the
-// logger is destroyed, that is until every line is on disk.
+// logger is destroyed, that is until every line is on disk. A run writes less
+// than the live file and its two kept files hold, so no line is rotated away
+// and the lines found in the run's folder are the lines written.
 //
-//   log_bench [--lines N]   (N lines per run, split over the threads; 400000)
+// Each row is the median of its repeats, the runs of every logger and thread
+// count interleaved so that a busy moment of the machine spreads over all.
+//
+//   log_bench [--lines N] [--repeat R]   (N lines per run, split over the
+//                                         threads, 140000; R runs, 5)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
@@ -28,20 +36,36 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-constexpr int kDefaultLinesPerRun = 400000;
+
+constexpr int kDefaultLinesPerRun = 140000;  // 28 MB: three files of 10 MiB hold them
+constexpr int kDefaultRepeats = 5;
 constexpr size_t kLineBytes = 200;  // with the line end
 
 struct Result {
   double linesPerSecond;
   double medianUs;
   double p99Us;
+  size_t logged;
+  size_t written;
 };
 
 std::string Line(int thread, int line) {
   std::string text = "17.05.2024 12:00:00:000 thread " + std::to_string(thread) + " line " + std::to_string(line) + " ";
   text.resize(kLineBytes - 2, 'x');
   return text;
+}
+
+// The line ends in every file of a folder.
+size_t LinesIn(const fs::path& folder) {
+  size_t lines = 0;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    lines += static_cast<size_t>(
+        std::count(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>(), '\n'));
+  }
+  return lines;
 }
 
 // A logger under test: made once per run, called from every thread with a
@@ -53,8 +77,8 @@ struct Subject {
   std::function<void()> close;
 };
 
-Result Run(const Subject& s, const std::string& path, int threads, int lines) {
-  auto log = s.open(path);
+Result Run(const Subject& s, const fs::path& folder, int threads, int lines) {
+  auto log = s.open((folder / "titles.log").string());
   const int perThread = std::max(1, lines / threads);
   std::vector<std::vector<float>> latencies(static_cast<size_t>(threads));
   const auto start = Clock::now();
@@ -78,23 +102,36 @@ Result Run(const Subject& s, const std::string& path, int threads, int lines) {
   std::vector<float> all;
   for (auto& v : latencies) all.insert(all.end(), v.begin(), v.end());
   std::sort(all.begin(), all.end());
-  return {static_cast<double>(all.size()) / seconds, all[all.size() / 2], all[all.size() * 99 / 100]};
+  return {static_cast<double>(all.size()) / seconds, all[all.size() / 2], all[all.size() * 99 / 100], all.size(),
+          LinesIn(folder)};
 }
 
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   int lines = kDefaultLinesPerRun;
-  if (argc == 3 && std::string(argv[1]) == "--lines" && std::atoi(argv[2]) > 0) {
-    lines = std::atoi(argv[2]);
-  } else if (argc != 1) {
-    std::fprintf(stderr, "usage: log_bench [--lines N]\n");
-    return 2;
+  int repeats = kDefaultRepeats;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const int value = i + 1 < argc ? std::atoi(argv[i + 1]) : 0;
+    if (arg == "--lines" && value > 0) {
+      lines = value;
+    } else if (arg == "--repeat" && value > 0) {
+      repeats = value;
+    } else {
+      std::fprintf(stderr, "usage: log_bench [--lines N] [--repeat R]\n");
+      return 2;
+    }
+    ++i;
   }
   std::random_device random;
-  const auto dir = std::filesystem::temp_directory_path() / ("orbvidt-bench-" + std::to_string(random()));
-  std::filesystem::create_directories(dir);
+  const fs::path dir = fs::temp_directory_path() / ("orbvidt-bench-" + std::to_string(random()));
+  fs::create_directories(dir);
 
   std::unique_ptr<TLogThread> facade;
   std::vector<Subject> subjects;
@@ -122,15 +159,42 @@ int main(int argc, char** argv) {
                       }});
 #endif
 
-  std::printf("%-24s %8s %14s %12s %12s\n", "logger", "threads", "lines/s", "median us", "p99 us");
+  const int threadCounts[] = {1, 4, 16};
+  // results[subject][threads] holds one result per repeat.
+  std::vector<std::vector<std::vector<Result>>> results(subjects.size(), std::vector<std::vector<Result>>(3));
   int run = 0;
-  for (const Subject& s : subjects)
-    for (int threads : {1, 4, 16}) {
-      const std::string path = (dir / ("run" + std::to_string(run++)) / "titles.log").string();
-      std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-      const Result r = Run(s, path, threads, lines);
-      std::printf("%-24s %8d %14.0f %12.2f %12.2f\n", s.name, threads, r.linesPerSecond, r.medianUs, r.p99Us);
+  for (int r = 0; r < repeats; ++r)
+    for (size_t t = 0; t < 3; ++t)
+      for (size_t s = 0; s < subjects.size(); ++s) {
+        const fs::path folder = dir / ("run" + std::to_string(run++));
+        fs::create_directories(folder);
+        results[s][t].push_back(Run(subjects[s], folder, threadCounts[t], lines));
+        fs::remove_all(folder);
+      }
+  fs::remove_all(dir);
+
+  std::printf("%d runs of %d lines each, medians\n", repeats, lines);
+  std::printf("%-24s %8s %14s %12s %12s %16s\n", "logger", "threads", "lines/s", "median us", "p99 us",
+              "lines written");
+  bool lost = false;
+  for (size_t s = 0; s < subjects.size(); ++s)
+    for (size_t t = 0; t < 3; ++t) {
+      std::vector<double> rate, median, p99;
+      size_t logged = 0;
+      size_t fewest = SIZE_MAX;
+      for (const Result& x : results[s][t]) {
+        rate.push_back(x.linesPerSecond);
+        median.push_back(x.medianUs);
+        p99.push_back(x.p99Us);
+        logged = x.logged;
+        fewest = std::min(fewest, x.written);
+      }
+      lost = lost || fewest != logged;
+      // The fewest lines any run left in its files, of the lines it logged.
+      const std::string written = std::to_string(fewest) + (fewest == logged ? "" : " of " + std::to_string(logged));
+      std::printf("%-24s %8d %14.0f %12.2f %12.2f %16s\n", subjects[s].name, threadCounts[t], Median(rate),
+                  Median(median), Median(p99), written.c_str());
     }
-  std::filesystem::remove_all(dir);
+  if (lost) std::printf("some runs lost lines\n");
   return 0;
 }

@@ -20,6 +20,7 @@
 #include "bench/MemoryProbe.h"
 #include "bench/ModuleSession.h"
 #include "bench/ShiftDocuments.h"
+#include "host/lib/ModuleStart.h"
 #include "host/lib/SubstituteHost.h"
 
 #ifndef ORBVIDT_BENCH_MODULE
@@ -111,10 +112,7 @@ struct Mode {
 // Seconds for `docs` documents through the module, after one pass over the
 // shift that warms it up (COMMON read, the log file open, caches filled).
 void Configure(host::SubstituteHost& services, bool testMode, int32_t logLevel, const fs::path& logFile) {
-  services.SetIntSysParameter("#SYS#CheckDBVersion", 89);
-  services.SetIntSysParameter("#SYS#TestMode", testMode ? 1 : 0);
-  services.SetStrSetting(0, logFile.string());
-  services.SetIntSetting(1, logLevel);
+  host::ConfigureService(services, {.testMode = testMode, .logLevel = logLevel, .logFile = logFile.string()});
 }
 
 double TimePipeline(const Options& o, const Mode& mode, const std::vector<bench::ShiftDocument>& shift,

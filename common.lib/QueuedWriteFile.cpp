@@ -1,7 +1,7 @@
 #include "common.lib/QueuedWriteFile.h"
 
 #include <algorithm>
-#include <cstring>
+#include <span>
 
 #include "common.lib/QueuedWriteFileCore.h"
 #include "platform/codepage.h"
@@ -13,6 +13,7 @@ namespace {
 constexpr uint32_t kRoomWaitMs = 2000;       // the longest a writer waits for room
 constexpr uint32_t kRetryMs = 1000;          // retry interval while bytes are pending
 constexpr uint32_t kErrorPauseMs = 2000;     // pause after a commit that raised
+constexpr uint32_t kGatherMs = 1;            // how long the first bytes wait for more
 constexpr const char* kUnit = " (common.lib\\QueuedWriteFile)";
 
 [[noreturn]] void Assert(const std::string& message) { throw EAssertionFailed(message + kUnit); }
@@ -22,13 +23,19 @@ std::u16string FileError(const char* what, const std::string& path, int code = p
   return platform::Utf8ToUtf16(std::string(what) + " " + path + ": " + reason);
 }
 
+size_t RingSize(int32_t queueSize) {
+  if (queueSize < 2) Assert("The queue of TQueuedWriteFile needs at least 2 bytes");
+  return static_cast<size_t>(queueSize);
+}
+
 }  // namespace
 
 // ---- shared state -------------------------------------------------------
 
 TQueuedWriteFile::Core::Core(const std::u16string& fileName, int32_t fileLimit, int32_t archiveFiles,
                              int32_t queueSize, TQueuedWriteFileOptions options, TQueuedWriteFileEnv e)
-    : FOptions(options),
+    : FQueue(RingSize(queueSize)),
+      FOptions(options),
       FFileName(platform::Utf8ToUtf16(platform::AbsolutePath(platform::Utf16ToUtf8(fileName)))),
       path(platform::Utf16ToUtf8(FFileName)),
       env(std::move(e)) {
@@ -42,8 +49,6 @@ TQueuedWriteFile::Core::Core(const std::u16string& fileName, int32_t fileLimit, 
   }
   if (FOptions.Has(qwfoNewNaming)) FOptions.Include(qwfoSwitchByDate);
   FArchiveFiles = std::min(archiveFiles, 999);
-  if (queueSize < 2) Assert("The queue of TQueuedWriteFile needs at least 2 bytes");
-  FQueue.resize(static_cast<size_t>(queueSize));
   if (!FOptions.Has(qwfoTestMode)) {
     FWritedEvent = std::make_unique<platform::AutoResetEvent>(false);
     FSpaceEvent = std::make_unique<platform::ManualResetEvent>(true);
@@ -72,14 +77,19 @@ std::u16string TQueuedWriteFile::Core::RecordedError() {
   return FAsyncCommitErrorMessage;
 }
 
-int32_t TQueuedWriteFile::Core::Room() {
+size_t TQueuedWriteFile::Core::Room() {
   platform::Lock lock(cs);
-  return FreeSpace();
+  return FQueue.Free();
 }
 
 bool TQueuedWriteFile::Core::Pending() {
   platform::Lock lock(cs);
-  return UsedSpace() > 0;
+  return !FQueue.Empty();
+}
+
+bool TQueuedWriteFile::Core::HalfFull() {
+  platform::Lock lock(cs);
+  return FQueue.Used() >= FQueue.Size() / 2;
 }
 
 CalendarDate TQueuedWriteFile::Core::Today() const {
@@ -109,26 +119,19 @@ bool TQueuedWriteFile::Core::NeedSwitch() {
 }
 
 bool TQueuedWriteFile::Core::CommitOnce() {
-  int32_t used;
   {
     platform::Lock lock(cs);
-    used = UsedSpace();
-    if (used == 0) {
+    if (FQueue.Empty()) {
       SignalSpace();
       return false;
     }
   }
-  const int32_t size = Size();
   bool switchDue = false;
+  bool queued = true;  // bytes are still in the ring
   // A rotation that fails before the batch must not keep the batch from the
   // live file: its error is recorded after the bytes are written.
   std::u16string switchError;
   int writeError = 0;  // the system's code of a write the file did not take whole
-  auto writeFrom = [&](int32_t head, size_t want) {
-    const size_t took = FStream->Write(&FQueue[static_cast<size_t>(head)], want);
-    if (took < want) writeError = platform::LastOsError();
-    return took;
-  };
   bool shortWrite = false;
   try {
     if (!FStream && OpenFile()) {
@@ -141,40 +144,33 @@ bool TQueuedWriteFile::Core::CommitOnce() {
       OpenFile();
     }
     do {
-      int32_t head;
+      // One pass: what is queued in one file write, or two when it wraps.
+      // Writers never touch these bytes, so they are written outside cs.
+      std::span<const uint8_t> piece;
+      bool wraps;
       {
         platform::Lock lock(cs);
-        head = FHead;
+        piece = FQueue.Front();
+        wraps = FQueue.Used() > piece.size();
       }
-      if (used > size - head) {
-        const size_t want = static_cast<size_t>(size - head);
-        const size_t took = writeFrom(head, want);
+      for (;;) {
+        const size_t took = FStream->Write(piece.data(), piece.size());
+        if (took < piece.size()) writeError = platform::LastOsError();
         platform::Lock lock(cs);
-        FHead += static_cast<int32_t>(took);
+        FQueue.Pop(took);
         if (took > 0) SignalSpace();
-        if (took < want) {
+        queued = !FQueue.Empty();
+        if (took < piece.size()) {
           shortWrite = true;
           break;
         }
-        FHead = 0;
-        head = 0;
-        used = UsedSpace();
+        if (!wraps) break;
+        piece = FQueue.Front();
+        wraps = false;
       }
-      const size_t want = static_cast<size_t>(used);
-      const size_t took = writeFrom(head, want);
-      {
-        platform::Lock lock(cs);
-        FHead += static_cast<int32_t>(took);
-        if (FHead == size) FHead = 0;
-        if (took > 0) SignalSpace();
-        used = UsedSpace();
-      }
-      if (took < want) {
-        shortWrite = true;
-        break;
-      }
+      if (shortWrite) break;
       switchDue = NeedSwitch();
-    } while (used > 0 && !switchDue);
+    } while (queued && !switchDue);
   } catch (...) {
     CloseFile();
     throw;
@@ -193,7 +189,7 @@ bool TQueuedWriteFile::Core::CommitOnce() {
     FAsyncCommitError = false;
   else
     RecordError(switchError);
-  return switchDue && used > 0;
+  return switchDue && queued;
 }
 
 void TQueuedWriteFile::Core::Commit() {
@@ -219,6 +215,10 @@ void TQueuedWriteFile::Core::Execute() {
   while (!terminated) {
     // While bytes wait for a disk that took none, try again every second.
     FWritedEvent->Wait(Pending() ? kRetryMs : platform::kInfinite);
+    // Lines come in bursts: the first ones wait a moment for the rest, so
+    // that a burst reaches the file in few writes and its writers wake this
+    // thread once. A writer that takes the ring past half full ends the wait.
+    if (!terminated && !HalfFull()) FWritedEvent->Wait(kGatherMs);
     AsyncCommit(true);
   }
   AsyncCommit(false);
@@ -275,28 +275,23 @@ int32_t TQueuedWriteFile::Write(const void* Buffer, int32_t Count) {
   Core& c = *core_;
   platform::Lock writeLock(WriteCs);
   const auto* bytes = static_cast<const uint8_t*>(Buffer);
-  const int32_t size = c.Size();
-  int32_t done = 0;
-  while (done < Count) {
+  const size_t count = Count > 0 ? static_cast<size_t>(Count) : 0;
+  size_t done = 0;
+  // The writer thread is woken by bytes that find the ring empty (it sleeps)
+  // and by bytes that take the ring past half full (it may be gathering a
+  // burst); otherwise it is committing and takes later bytes with the same
+  // commit, or retrying on its own after a failed write.
+  bool wake = count == 0;
+  while (done < count) {
     bool mustWait = false;
     {
       platform::Lock lock(c.cs);
-      const int32_t free = c.FreeSpace();
-      if (free > 0) {
-        int32_t n = std::min(free, Count - done);
-        const int32_t room = size - c.FTail;
-        if (n >= room) {
-          std::memcpy(&c.FQueue[static_cast<size_t>(c.FTail)], bytes + done, static_cast<size_t>(room));
-          n -= room;
-          done += room;
-          c.FTail = 0;
-        }
-        if (n > 0) {
-          std::memcpy(&c.FQueue[static_cast<size_t>(c.FTail)], bytes + done, static_cast<size_t>(n));
-          c.FTail += n;
-          done += n;
-        }
-      } else {
+      const size_t half = c.FQueue.Size() / 2;
+      const size_t before = c.FQueue.Used();
+      const size_t taken = c.FQueue.Push(bytes + done, count - done);
+      wake = wake || before == 0 || (before < half && before + taken >= half);
+      done += taken;
+      if (taken == 0) {
         mustWait = true;
         if (c.FSpaceEvent) c.FSpaceEvent->Reset();
       }
@@ -313,12 +308,13 @@ int32_t TQueuedWriteFile::Write(const void* Buffer, int32_t Count) {
       if (!c.FAsyncCommitError) c.RecordError(u"The log file writer made no room in the queue in time");
     }
     if (c.Has(qwfoWriteFailIgnore)) {
-      done = Count;
+      done = count;
     } else {
       throw EStreamError(platform::Utf16ToUtf8(c.RecordedError()));
     }
   }
-  c.SignalWritten();
+  // After a failed commit every write wakes it, so that the next one retries.
+  if (wake || c.FAsyncCommitError) c.SignalWritten();
   return std::max(Count, 0);
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 // A write-only byte stream over one log file. Write copies the bytes into a
-// ring in memory; a writer thread moves them to the file, opening and closing
-// it as needed and rotating it when it grows too large or the day changes.
-// In test mode there is no thread and every Write reaches the file before it
+// ring in memory (common.lib/ByteRing.h); a writer thread moves them to the
+// file, opening and closing it as needed and rotating it when it grows too
+// large or the day changes. The thread takes a burst of writes together:
+// bytes reach the file about a millisecond (on Windows, a timer tick) after
+// the first of them was queued, at once when the ring is half full. In test
+// mode there is no thread and every Write reaches the file before it
 // returns.
 //
 // Threads: Write may be called from any thread; WriteCs lets one whole Write

@@ -5,8 +5,8 @@
 #include <compare>
 #include <memory>
 #include <string>
-#include <vector>
 
+#include "common.lib/ByteRing.h"
 #include "common.lib/QueuedWriteFile.h"
 #include "platform/event.h"
 
@@ -22,18 +22,16 @@ struct TQueuedWriteFile::Core {
   Core(const std::u16string& fileName, int32_t fileLimit, int32_t archiveFiles, int32_t queueSize,
        TQueuedWriteFileOptions options, TQueuedWriteFileEnv env);
 
-  // Guards FHead and FTail and the recorded error message.
+  // Guards the positions of FQueue and the recorded error message.
   platform::CriticalSection cs;
   // Absent in test mode.
   std::unique_ptr<platform::AutoResetEvent> FWritedEvent;
   std::unique_ptr<platform::ManualResetEvent> FSpaceEvent;
   std::unique_ptr<platform::ManualResetEvent> FStartedEvent;
-  std::vector<uint8_t> FQueue;
+  ByteRing FQueue;
   TQueuedWriteFileOptions FOptions;
   std::atomic<bool> FAsyncCommitError{false};
   std::u16string FAsyncCommitErrorMessage;
-  int32_t FHead = 0;
-  int32_t FTail = 0;
   std::u16string FFileName;
   int32_t FFileLimit = 0;
   int32_t FArchiveFiles = 0;
@@ -45,17 +43,15 @@ struct TQueuedWriteFile::Core {
   std::atomic<bool> terminated{false};
   std::atomic<bool> destroying{false};
 
-  int32_t Size() const { return static_cast<int32_t>(FQueue.size()); }
-  int32_t UsedSpace() const { return FTail >= FHead ? FTail - FHead : FTail + Size() - FHead; }
-  int32_t FreeSpace() const { return FTail < FHead ? FHead - FTail - 1 : Size() + FHead - FTail - 1; }
   bool Has(TQueuedWriteFileOption o) const { return FOptions.Has(o); }
 
   void SignalSpace();
   void SignalWritten();
   void RecordError(const std::u16string& message);
   std::u16string RecordedError();
-  bool Pending();  // bytes are queued
-  int32_t Room();   // FreeSpace under cs
+  bool Pending();   // bytes are queued
+  bool HalfFull();  // at least half the ring is queued
+  size_t Room();    // free bytes of the ring, under cs
   CalendarDate Today() const;
 
   // Writes what is queued, rotating as due, until the ring is empty or the

@@ -1,5 +1,6 @@
 #include "frame/EntryPoints.h"
 
+#include "frame/Boundary.h"
 #include "frame/DetachedHostWork.h"
 #include "frame/HostServices.h"
 #include "frame/InterfaceClass.h"
@@ -15,24 +16,21 @@ constexpr int32_t kModuleKindAny = 0;
 }  // namespace
 
 bool InitDll(int32_t kind, tDLLInfo* DLLInfo, int32_t* errorCode) noexcept {
-  auto fail = [&](int32_t code) {
-    if (errorCode != nullptr) *errorCode = code;
-    return false;
-  };
-  if (kind != kModuleKindAny && kind != kDLLtypeServerInterface) return fail(kUnsupportedModuleKind);
-  if (DLLInfo == nullptr) return fail(kBadInterfaceParameters);
-  const tInterfaceClass* registered = RegisteredInterfaceClass();
-  if (registered == nullptr) return fail(kInterfaceNotLoaded);
-  try {
+  const int32_t result = GuardedCall(kRecordNothing, [&] {
+    if (kind != kModuleKindAny && kind != kDLLtypeServerInterface) return kUnsupportedModuleKind;
+    if (DLLInfo == nullptr) return kBadInterfaceParameters;
+    const tInterfaceClass* registered = RegisteredInterfaceClass();
+    if (registered == nullptr) return kInterfaceNotLoaded;
     registered->FillDLLInfo(*DLLInfo);
-  } catch (...) {
-    return fail(kExceptionRaised);
-  }
-  return true;
+    return kResultOk;
+  });
+  if (result != kResultOk && errorCode != nullptr) *errorCode = result;
+  return result == kResultOk;
 }
 
 void DoneDll() noexcept {
-  try {
+  // Nothing is left to report a failure to: DONEDLL has no result.
+  GuardedCall(kRecordNothing, [] {
     // A sender still finishing for an object the host released from inside
     // its query handler makes its last host calls before DONEDLL returns.
     WaitForDetachedHostWork(kDetachedWorkBound);
@@ -40,14 +38,12 @@ void DoneDll() noexcept {
     if (RegistryLiveCount() > 0) platform::PinModule();
     RegistryRelease();
     ReleaseHostServices();
-  } catch (...) {
-    // Nothing is left to report to: DONEDLL has no result.
-  }
+  });
 }
 
 int32_t GetServerInterface(int32_t* Version, IUnknown* Host, int32_t Number, void** Intf) noexcept {
   if (Version == nullptr || Host == nullptr || Intf == nullptr) return kBadInterfaceParameters;
-  try {
+  return GuardedCall([&](const std::u16string&) { *Intf = nullptr; }, [&] {
     const HostPtr<IUnknown> hold(Host);
     const tInterfaceClass* registered = RegisteredInterfaceClass();
     if (registered == nullptr) return kInterfaceNotLoaded;
@@ -59,12 +55,8 @@ int32_t GetServerInterface(int32_t* Version, IUnknown* Host, int32_t Number, voi
     ComPtr<tInterfaceCommon> object = RegistryFindOrCreate(
         Number, [&] { return registered->Create(Number); }, created);
     if (created) {
-      int32_t initialized = kInitializationError;
-      try {
-        initialized = object->Initialize();
-      } catch (...) {
-        initialized = kInitializationError;
-      }
+      const int32_t initialized =
+          GuardedCall(kInitializationError, kRecordNothing, [&] { return object->Initialize(); });
       if (initialized != kResultOk) {
         *Intf = nullptr;
         return initialized;  // the last reference goes with object
@@ -73,16 +65,13 @@ int32_t GetServerInterface(int32_t* Version, IUnknown* Host, int32_t Number, voi
     object->AddRef();
     *Intf = static_cast<iTQ3ServerInterface*>(object.get());
     return kResultOk;
-  } catch (...) {
-    *Intf = nullptr;
-    return kExceptionRaised;
-  }
+  });
 }
 
 int32_t GetClientInterface(int32_t* Version, IUnknown* Host, int32_t Number, void** Intf) noexcept {
   (void)Number;
   if (Version == nullptr || Host == nullptr || Intf == nullptr) return kBadInterfaceParameters;
-  try {
+  return GuardedCall([&](const std::u16string&) { *Intf = nullptr; }, [&] {
     const HostPtr<IUnknown> hold(Host);
     const tInterfaceClass* registered = RegisteredInterfaceClass();
     if (registered == nullptr) return kInterfaceNotLoaded;
@@ -90,18 +79,19 @@ int32_t GetClientInterface(int32_t* Version, IUnknown* Host, int32_t Number, voi
     if (checked != kResultOk) return checked;
     *Intf = nullptr;
     return kFunctionNotImplemented;
-  } catch (...) {
-    *Intf = nullptr;
-    return kExceptionRaised;
-  }
+  });
 }
 
 void ServerEvents(uint32_t* events) noexcept {
-  if (events != nullptr) *events = kServerEventMask;
+  GuardedCall(kRecordNothing, [&] {
+    if (events != nullptr) *events = kServerEventMask;
+  });
 }
 
 void ClientEvents(uint32_t* events) noexcept {
-  if (events != nullptr) *events = 0;
+  GuardedCall(kRecordNothing, [&] {
+    if (events != nullptr) *events = 0;
+  });
 }
 
 }  // namespace frame

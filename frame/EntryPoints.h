@@ -1,7 +1,8 @@
 #pragma once
-// The bodies of the six exports (frame/Exports.cpp only forwards). None of
-// them lets an exception out; null pointers from the host give 13 ("Bad
-// interface parameters") or false, and nothing is written through them.
+// The bodies of the six exports (frame/Exports.cpp only forwards). Each runs
+// at the host boundary (frame/Boundary.h): no exception gets out and the
+// host's floating-point state is kept. Null pointers from the host give 13
+// ("Bad interface parameters") or false, and nothing is written through them.
 // The host calls InitDll first, then any number of Get*Interface, and
 // DoneDll last.
 #include <cstdint>
@@ -16,7 +17,7 @@ inline constexpr int32_t kMinDatabaseVersion = 89;
 
 // Kind 0 or 3: fills DLLInfo from the registered class and returns true.
 // Otherwise false with errorCode 114 (13 for a null DLLInfo, 1 without a
-// registered class, 5 when filling failed).
+// registered class, 5 when filling raised).
 bool InitDll(int32_t kind, tDLLInfo* DLLInfo, int32_t* errorCode) noexcept;
 // Waits, at most 10 s, for threads still calling the host for objects
 // already destroyed (frame/DetachedHostWork.h); pins the module when objects

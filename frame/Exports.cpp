@@ -1,10 +1,9 @@
 // The module's six entry points, with C linkage and the only symbols it makes
-// visible. Each forwards to the frame with the caller's floating-point state
-// set aside (platform/floating_point.h).
+// visible. Each forwards to the frame, whose bodies run at the host boundary
+// (frame/Boundary.h).
 #include <cstdint>
 
 #include "frame/EntryPoints.h"
-#include "platform/floating_point.h"
 #include "platform/module.h"
 #include "platform/register_convention.h"
 
@@ -12,35 +11,29 @@
 // stack. Arguments 1, 2 and 4 are not used.
 ORB_MODULE_EXPORT uint8_t ORB_REGISTER_BODY(INITDLL)(intptr_t, intptr_t, int32_t Kind, intptr_t,
                                                      tDLLInfo* DLLInfo, int32_t* ErrorCode) {
-  const platform::FloatingPointGuard fpu;
   return frame::InitDll(Kind, DLLInfo, ErrorCode) ? 1 : 0;
 }
 ORB_REGISTER_THUNK(INITDLL, 3, 24)
 
 ORB_MODULE_EXPORT void DONEDLL() {
-  const platform::FloatingPointGuard fpu;
   frame::DoneDll();
 }
 
 ORB_MODULE_EXPORT int32_t ORB_STDCALL GetTQ3ServerInterface(int32_t* Version, IUnknown* Host, int32_t Number,
                                                             void** Intf) {
-  const platform::FloatingPointGuard fpu;
   return frame::GetServerInterface(Version, Host, Number, Intf);
 }
 
 ORB_MODULE_EXPORT int32_t ORB_STDCALL GetTQ3ClientInterface(int32_t* Version, IUnknown* Host, int32_t Number,
                                                             void** Intf) {
-  const platform::FloatingPointGuard fpu;
   return frame::GetClientInterface(Version, Host, Number, Intf);
 }
 
 // The first argument is not used.
 ORB_MODULE_EXPORT void ORB_STDCALL TQ3InterfaceServerEvents(intptr_t, uint32_t* Events) {
-  const platform::FloatingPointGuard fpu;
   frame::ServerEvents(Events);
 }
 
 ORB_MODULE_EXPORT void ORB_STDCALL TQ3InterfaceClientEvents(intptr_t, uint32_t* Events) {
-  const platform::FloatingPointGuard fpu;
   frame::ClientEvents(Events);
 }

@@ -1,7 +1,6 @@
 #include "frame/InterfaceCommon.h"
 
 #include <algorithm>
-#include <exception>
 
 #include "frame/Registry.h"
 #include "platform/codepage.h"
@@ -58,42 +57,42 @@ void tInterfaceCommon::FillDLLInfo(tDLLInfo& DLLInfo, const tInterfaceClass& Cla
 const tInterfaceClass& tInterfaceCommon::Class() const { return FClass ? *FClass : kBaseClass; }
 
 int32_t ORB_STDCALL tInterfaceCommon::QueryInterface(const TGUID& iid, void** out) {
-  const platform::FloatingPointGuard fpu;
   if (out == nullptr) return kE_POINTER;
   *out = nullptr;
-  void* found = nullptr;
-  if (iid == IID_IUnknown || iid == IID_iTQ3CommonInterface || iid == IID_iTQ3ServerInterface) {
-    found = static_cast<iTQ3ServerInterface*>(this);
-  } else {
-    try {
+  // A derived class that fails to answer offers nothing.
+  return frame::GuardedCall(kE_NOINTERFACE, frame::kRecordNothing, [&] {
+    void* found = nullptr;
+    if (iid == IID_IUnknown || iid == IID_iTQ3CommonInterface || iid == IID_iTQ3ServerInterface) {
+      found = static_cast<iTQ3ServerInterface*>(this);
+    } else {
       found = QueryOwnInterface(iid);
-    } catch (...) {
-      found = nullptr;
     }
-  }
-  if (found == nullptr) return kE_NOINTERFACE;
-  AddRefObject();
-  *out = found;
-  return kS_OK;
+    if (found == nullptr) return kE_NOINTERFACE;
+    AddRefObject();
+    *out = found;
+    return kS_OK;
+  });
 }
 
 void* tInterfaceCommon::QueryOwnInterface(const TGUID&) { return nullptr; }
 
 void ORB_STDCALL tInterfaceCommon::GetErrorMessageFormat(int32_t err, char16_t* Buffer, int32_t MaxLen) {
-  const platform::FloatingPointGuard fpu;
-  // MaxLen is the capacity: at most MaxLen - 1 characters, then the NUL.
-  if (Buffer == nullptr || MaxLen <= 0) return;
-  std::u16string_view format = err == kExceptionRaised ? kExceptionFormat : u"";
-  const size_t count = std::min(format.size(), static_cast<size_t>(MaxLen - 1));
-  std::copy_n(format.data(), count, Buffer);
-  Buffer[count] = u'\0';
+  GuardedVoid([&] {
+    // MaxLen is the capacity: at most MaxLen - 1 characters, then the NUL.
+    if (Buffer == nullptr || MaxLen <= 0) return;
+    std::u16string_view format = err == kExceptionRaised ? kExceptionFormat : u"";
+    const size_t count = std::min(format.size(), static_cast<size_t>(MaxLen - 1));
+    std::copy_n(format.data(), count, Buffer);
+    Buffer[count] = u'\0';
+  });
 }
 
 void ORB_STDCALL tInterfaceCommon::GetLastErrorParams(tErrorParams* ErrorParams) {
-  const platform::FloatingPointGuard fpu;
-  if (ErrorParams == nullptr) return;
-  platform::Lock lock(FErrorCs);
-  for (int i = 0; i < 5; ++i) (*ErrorParams)[i] = LastErrorParams[i].c_str();
+  GuardedVoid([&] {
+    if (ErrorParams == nullptr) return;
+    platform::Lock lock(FErrorCs);
+    for (int i = 0; i < 5; ++i) (*ErrorParams)[i] = LastErrorParams[i].c_str();
+  });
 }
 
 std::u16string tInterfaceCommon::LastInterfaceErrorText(int32_t err) {
@@ -120,24 +119,7 @@ std::u16string tInterfaceCommon::LastErrorParam(int index) const {
   return LastErrorParams[index];
 }
 
-int32_t tInterfaceCommon::RecordFailure() noexcept {
-  try {
-    std::string message = "unknown exception";
-    try {
-      throw;
-    } catch (const std::exception& e) {
-      message = e.what();
-    } catch (...) {
-    }
-    SetLastErrorParam(0, platform::Utf8ToUtf16(message));
-  } catch (...) {
-    // Out of memory while recording: the result code still says it.
-  }
-  return kExceptionRaised;
-}
-
 void ORB_STDCALL tInterfaceCommon::GetInterfaceInfo(int32_t param, char** Info) {
-  const platform::FloatingPointGuard fpu;
   GuardedVoid([&] {
     if (Info == nullptr) return;
     std::u16string text;

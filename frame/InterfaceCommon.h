@@ -11,10 +11,12 @@
 // only by the registered class (frame/InterfaceClass.h).
 //
 // Failures: no exception may cross into the host. Every method of the host
-// interfaces runs its body inside Guarded (methods with a result code: any
-// exception gives 5, "Exception raised", and its message becomes the first of
-// LastErrorParams) or GuardedVoid (methods without one: the exception is
-// swallowed). An override in a derived class does the same.
+// interfaces runs its body at the host boundary (frame/Boundary.h), through
+// Guarded (methods with a result code: any exception gives 5, "Exception
+// raised", and its message becomes the first of LastErrorParams) or
+// GuardedVoid (methods without one: the exception ends there); both keep the
+// host's floating-point state. An override in a derived class does the same;
+// methods that only answer a constant run nothing that could fail.
 //
 // One more COM interface sharing the object's count: derive from it as well,
 // put ORB_SHARED_IUNKNOWN in the class body (it routes that interface's
@@ -41,11 +43,11 @@
 #include <cstdint>
 #include <string>
 
+#include "frame/Boundary.h"
 #include "frame/HostSlots.h"
 #include "frame/InterfaceClass.h"
 #include "frame/TQ3Interfaces.h"
 #include "platform/critical_section.h"
-#include "platform/floating_point.h"
 #include "standart/stdtypes/InterfacedObject.h"
 
 inline constexpr int32_t kE_POINTER = static_cast<int32_t>(0x80004003u);
@@ -150,19 +152,15 @@ class tInterfaceCommon : public TInterfacedObject, public iTQ3ServerInterface {
   // ---- IUnknown ----
   int32_t ORB_STDCALL QueryInterface(const TGUID& iid, void** out) override;
   uint32_t ORB_STDCALL AddRef() override {
-    const platform::FloatingPointGuard fpu;
-    return AddRefObject();
+    return frame::GuardedCall(0u, frame::kRecordNothing, [this] { return AddRefObject(); });
   }
   // The last release destroys the object, which finishes the sender's
   // document and the log.
   uint32_t ORB_STDCALL Release() override {
-    const platform::FloatingPointGuard fpu;
-    return ReleaseObject();
+    return frame::GuardedCall(0u, frame::kRecordNothing, [this] { return ReleaseObject(); });
   }
 
   // ---- iTQ3CommonInterface ----
-  // Methods that only answer a constant touch no floating-point state; the
-  // others keep the caller's (platform/floating_point.h).
   void ORB_STDCALL GetErrorMessageFormat(int32_t err, char16_t* Buffer, int32_t MaxLen) override;
   void ORB_STDCALL GetLastErrorParams(tErrorParams* ErrorParams) override;
   uint32_t ORB_STDCALL TimerPeriod() override { return 0; }
@@ -196,22 +194,16 @@ class tInterfaceCommon : public TInterfacedObject, public iTQ3ServerInterface {
   // This object as the caller that host slots receive first.
   iTQ3CommonInterface* CommonInterface() { return this; }
 
-  // Runs body; any exception gives 5 with its message in LastErrorParams[0].
+  // Runs body at the host boundary; any exception gives 5 with its message
+  // in LastErrorParams[0].
   template <class Body>
   int32_t Guarded(Body&& body) noexcept {
-    try {
-      return body();
-    } catch (...) {
-      return RecordFailure();
-    }
+    return frame::GuardedCall([this](const std::u16string& message) { SetLastErrorParam(0, message); }, body);
   }
-  // Runs body; any exception is swallowed.
+  // Runs body at the host boundary; any exception ends there.
   template <class Body>
   void GuardedVoid(Body&& body) noexcept {
-    try {
-      body();
-    } catch (...) {
-    }
+    frame::GuardedCall(frame::kRecordNothing, body);
   }
 
  protected:
@@ -225,9 +217,6 @@ class tInterfaceCommon : public TInterfacedObject, public iTQ3ServerInterface {
  private:
   template <class>
   friend class tInterfaceClassOf;
-
-  // Puts the current exception's message into LastErrorParams[0]; 5.
-  int32_t RecordFailure() noexcept;
 
   const tInterfaceClass* FClass = nullptr;
   mutable platform::CriticalSection FErrorCs;

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "host/lib/LoadedModule.h"
+#include "host/lib/ModuleStart.h"
 #include "host/lib/ServerInterfaceRef.h"
 #include "host/lib/SubstituteHost.h"
 #include "standart/faults32/faults32_control.h"
@@ -29,16 +30,10 @@ struct Service {
   Service() {
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "orbvidt-fuzz-receive";
     std::filesystem::create_directories(folder);
-    host.SetIntSysParameter("#SYS#CheckDBVersion", 89);
-    host.SetIntSysParameter("#SYS#TestMode", 1);
-    host.SetStrSetting(0, (folder / "title.log").string());
     // Level 0 still logs each failure with the head of its text; more would
     // make every input a dozen file writes.
-    host.SetIntSetting(1, 0);
-    int32_t version = 22;
-    void* intf = nullptr;
-    if (Module().GetServerInterface(version, host.Services(), 1, &intf) != 0) std::abort();
-    server = host::ServerInterfaceRef::Adopt(intf);
+    host::ConfigureService(host, {.testMode = true, .logLevel = 0, .logFile = (folder / "title.log").string()});
+    if (host::StartModule(Module(), host.Services(), 1, server) != 0) std::abort();
   }
   ~Service() {
     server.Release();

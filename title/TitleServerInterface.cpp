@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "platform/codepage.h"
-#include "platform/floating_point.h"
 #include "title/DeliveryFilter.h"
 #include "title/FailureReport.h"
 #include "title/xml/XmlEngine.h"
@@ -91,14 +90,14 @@ int32_t TORBVideoTitleServerInterface::Initialize() {
 }
 
 int32_t ORB_STDCALL TORBVideoTitleServerInterface::OnReceiveXml(const char16_t* XML) {
-  const platform::FloatingPointGuard fpu;
   CallReference hold(*this);
-  try {
-    Receive(XML);
-  } catch (...) {
-    LogMessage(0, u"OnReceiveXml failed: " + HandledExceptionMessage());
-  }
-  return 0;
+  // A delivery answers 0 whatever happens; a failure leaves a line in the log.
+  return frame::GuardedCall(
+      kResultOk, [this](const std::u16string& message) { LogMessage(0, u"OnReceiveXml failed: " + message); },
+      [&] {
+        Receive(XML);
+        return kResultOk;
+      });
 }
 
 void TORBVideoTitleServerInterface::Receive(const char16_t* XML) {

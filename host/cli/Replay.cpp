@@ -13,6 +13,7 @@
 #include "host/cli/TitlePrinter.h"
 #include "host/cli/report/ReplayReport.h"
 #include "host/lib/LoadedModule.h"
+#include "host/lib/ModuleStart.h"
 #include "host/lib/ServerInterfaceRef.h"
 #include "host/lib/SubstituteHost.h"
 #include "platform/codepage.h"
@@ -31,11 +32,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int32_t kModuleKind = 3;
-constexpr int32_t kProtocolVersion = 22;
 constexpr auto kCommandTimeout = std::chrono::seconds(120);
-
-std::string ShortString(const uint8_t* s) { return std::string(reinterpret_cast<const char*>(s + 1), s[0]); }
 
 std::string CodeWithText(int32_t code) {
   const char* text = ResultCodeText(code);
@@ -63,24 +60,12 @@ struct Session {
 
 void Start(const Options& o, Session& s) {
   PreloadErrorLibrary(o.errorLibraryDir);
-  s.services.SetIntSysParameter("#SYS#CheckDBVersion", o.dbVersion);
-  s.services.SetIntSysParameter("#SYS#TestMode", o.testMode ? 1 : 0);
-  // Settings travel as 8-bit text in the system's code page.
-  s.services.SetStrSetting(0, platform::Utf16ToAnsi(platform::Utf8ToUtf16(o.logFile)));
-  s.services.SetIntSetting(1, o.logLevel);
-
+  host::ConfigureService(s.services, {.testMode = o.testMode,
+                                      .logLevel = o.logLevel,
+                                      .logFile = o.logFile,
+                                      .dbVersion = o.dbVersion});
   s.module = std::make_unique<host::LoadedModule>(o.module.empty() ? TQ3HOST_DEFAULT_MODULE : o.module);
-  tDLLInfo info{};
-  int32_t error = 0;
-  if (!s.module->InitDll(kModuleKind, info, error)) {
-    s.failure = error;
-    return;
-  }
-  s.description = ShortString(reinterpret_cast<const uint8_t*>(&info.Description));
-  int32_t version = kProtocolVersion;
-  void* intf = nullptr;
-  s.failure = s.module->GetServerInterface(version, s.services.Services(), o.number, &intf);
-  if (s.failure == 0) s.intf = host::ServerInterfaceRef::Adopt(intf);
+  s.failure = host::StartModule(*s.module, s.services.Services(), o.number, s.intf, &s.description);
 }
 
 void Stop(Session& s) {

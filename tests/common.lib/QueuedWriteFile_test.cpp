@@ -138,6 +138,23 @@ TEST_F(QueuedWriteFileTest, DestructionWritesWhatIsStillQueued) {
   EXPECT_EQ(ReadAll(log), expected);
 }
 
+// The writer thread sleeps on an empty ring; whatever is written after, one
+// line alone or a burst larger than the ring, reaches the file while the
+// writer lives.
+TEST_F(QueuedWriteFileTest, WritesReachTheFileWithoutWaitingForDestruction) {
+  Writer w = Make(log, 0, 2, 64, {}, Env());
+  std::string expected;
+  for (int round = 0; round < 20; ++round) {
+    const int lines = round % 2 == 0 ? 1 : 12;
+    for (int i = 0; i < lines; ++i) {
+      const std::string line = "round " + std::to_string(round) + " line " + std::to_string(i) + "\n";
+      Put(w.get(), line);
+      expected += line;
+    }
+    ASSERT_TRUE(EventuallyHolds(log, expected)) << "round " << round;
+  }
+}
+
 TEST_F(QueuedWriteFileTest, AThreadThatOutlivesDestructionFinishesOnItsOwnState) {
   fs->gate.Reset();
   TQueuedWriteFileEnv env = Env();

@@ -25,13 +25,9 @@ TEST(ExitRelease, AnInterfaceReleasedAtProcessExitFindsTheModuleIntact) {
   const char* module = std::getenv("ORBVIDT_MODULE");
   ASSERT_NE(module, nullptr);
   gHost = std::make_unique<host::SubstituteHost>();
-  gHost->SetIntSysParameter("#SYS#CheckDBVersion", 89);
-  gHost->SetIntSysParameter("#SYS#TestMode", 1);
+  host::ConfigureService(*gHost, {.testMode = true});
   gModule = std::make_unique<host::LoadedModule>(module);
-  int32_t version = 22;
-  void* intf = nullptr;
-  ASSERT_EQ(gModule->GetServerInterface(version, gHost->Services(), 1, &intf), 0);
-  gReleasedAtExit = host::ServerInterfaceRef::Adopt(intf);
+  ASSERT_EQ(host::StartModule(*gModule, gHost->Services(), 1, gReleasedAtExit), 0);
   EXPECT_EQ(gReleasedAtExit.OnReceiveXml(Delivery(OrderDocument(u"11"))), 0);
 }
 

@@ -35,7 +35,6 @@ void ModuleSession::SetUp() {
   logPath_ = (folder_ / "title.log").string();
   const char* module = std::getenv("ORBVIDT_MODULE");
   ASSERT_NE(module, nullptr) << "ORBVIDT_MODULE names the built module";
-  host_.SetIntSysParameter("#SYS#CheckDBVersion", 89);
   module_ = std::make_unique<host::LoadedModule>(module);
 }
 
@@ -49,13 +48,8 @@ void ModuleSession::TearDown() {
 
 void ModuleSession::Start(bool testMode, int32_t logLevel, const std::string& logPath) {
   if (!logPath.empty()) logPath_ = logPath;
-  host_.SetIntSysParameter("#SYS#TestMode", testMode ? 1 : 0);
-  host_.SetStrSetting(0, logPath_);
-  host_.SetIntSetting(1, logLevel);
-  int32_t version = 22;
-  void* intf = nullptr;
-  ASSERT_EQ(module_->GetServerInterface(version, host_.Services(), 1, &intf), 0);
-  intf_ = host::ServerInterfaceRef::Adopt(intf);
+  host::ConfigureService(host_, {.testMode = testMode, .logLevel = logLevel, .logFile = logPath_});
+  ASSERT_EQ(host::StartModule(*module_, host_.Services(), 1, intf_), 0);
 }
 
 int32_t ModuleSession::Deliver(const std::u16string& xml) { return intf_.OnReceiveXml(xml); }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host/lib/LoadedModule.h"
+#include "host/lib/ModuleStart.h"
 #include "host/lib/ServerInterfaceRef.h"
 #include "host/lib/SubstituteHost.h"
 
@@ -31,8 +32,9 @@ class ModuleSession : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // Obtains the interface with the host's test mode, log level and log name
-  // (default: title.log in the test's folder).
+  // Starts the module as the cash server does (host/lib/ModuleStart.h) with
+  // the host's test mode, log level and log name (default: title.log in the
+  // test's folder).
   void Start(bool testMode, int32_t logLevel = 256, const std::string& logPath = {});
   // What OnReceiveXml answered.
   int32_t Deliver(const std::u16string& xml);

@@ -1,0 +1,81 @@
+// The host XML query interface: the module's queries, captured in order and
+// answered by the test's handler.
+#include <string>
+
+#include "host/lib/SlotTables.h"
+#include "platform/register_convention.h"
+
+namespace host {
+
+using namespace hostslots;
+
+struct QuerySlots {
+  static SubstituteHost& Owner(void* self) { return OwnerOf(self); }
+
+  static void XmlQuery(void* self, int32_t zero, const char* bytes, int32_t length, char** answer) {
+    SubstituteHost& host = Owner(self);
+    if (zero != 0) host.Fault("query with a first argument other than 0");
+    if (length < 0 || (bytes == nullptr && length > 0)) return host.Fault("query with a bad length");
+    if (answer == nullptr) return host.Fault("query without an answer reference");
+    std::string query(bytes ? bytes : "", static_cast<size_t>(length));
+    std::function<std::string(const std::string&)> handler;
+    {
+      std::lock_guard<std::mutex> lock(host.mutex_);
+      ++host.queryCount_;
+      if (host.keepQueries_) host.queries_.push_back(query);
+      handler = host.queryHandler_;
+    }
+    host.queriesChanged_.notify_all();
+    // Outside the lock: the handler may call back into the module or host.
+    const std::string reply = handler ? handler(query) : std::string();
+    if (!reply.empty()) {
+      std::lock_guard<std::mutex> lock(host.mutex_);
+      *answer = host.AllocateHostStringLocked(reply);
+    }
+  }
+};
+
+// The query is in the host's register convention: the body forwards to its
+// implementation, and on 32-bit x86 a thunk of the slot's name adapts the
+// call to the body.
+extern "C" {
+void ORB_REGISTER_BODY(tq3host_XmlQuery)(void* self, int32_t zero, const char* bytes, int32_t length,
+                                          char** answer) {
+  QuerySlots::XmlQuery(self, zero, bytes, length, answer);
+}
+}
+ORB_REGISTER_THUNK(tq3host_XmlQuery, 2, 20)
+
+void FillQuerySlots(SlotTables& t) { t.query[kXmlQuery] = Slot(ORB_REGISTER_CODE(tq3host_XmlQuery)); }
+
+void SubstituteHost::OfferQueryInterface(bool offer) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  offerQuery_ = offer;
+}
+
+void SubstituteHost::SetQueryHandler(std::function<std::string(const std::string& query)> handler) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  queryHandler_ = std::move(handler);
+}
+
+std::vector<std::string> SubstituteHost::Queries() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return queries_;
+}
+
+size_t SubstituteHost::QueryCount() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return queryCount_;
+}
+
+bool SubstituteHost::WaitForQueries(size_t count, std::chrono::milliseconds timeout) const {
+  std::unique_lock<std::mutex> lock(mutex_);
+  return queriesChanged_.wait_for(lock, timeout, [&] { return queryCount_ >= count; });
+}
+
+void SubstituteHost::KeepQueries(bool keep) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  keepQueries_ = keep;
+}
+
+}  // namespace host
