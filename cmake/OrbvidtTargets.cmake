@@ -4,6 +4,11 @@ option(ORBVIDT_WERROR "Warnings are errors" ON)
 
 function(orbvidt_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  # GCC 12 at -O3 warns of overlapping copies inside std::string that cannot
+  # happen (its bug 105329).
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-Wno-restrict>)
+  endif()
   if(ORBVIDT_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
