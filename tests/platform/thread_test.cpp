@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
+#include <thread>
 #include <vector>
 
 #include "platform/critical_section.h"
@@ -47,11 +49,17 @@ TEST(Event, AnAutoResetEventWakesOneWaiterAndClearsItself) {
   std::vector<std::unique_ptr<platform::Thread>> waiters;
   for (int i = 0; i < 2; ++i)
     waiters.push_back(std::make_unique<platform::Thread>([&] {
-      if (event.Wait(2000)) ++woken;
+      event.Wait(platform::kInfinite);
+      ++woken;
     }));
+  // One Set wakes one of the two; the other goes on waiting for the next.
+  event.Set();
+  for (int i = 0; i < 6000 && woken == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(woken, 1);
   event.Set();
   for (auto& w : waiters) w->Join();
-  EXPECT_EQ(woken, 1);
+  EXPECT_EQ(woken, 2);
 }
 
 TEST(Event, AManualResetEventStaysSetUntilReset) {
