@@ -6,7 +6,6 @@
 #include <libxslt/xsltutils.h>
 
 #include <span>
-#include <vector>
 
 #include "platform/codepage.h"
 #include "standart/stdtypes/Exception.h"
@@ -18,7 +17,7 @@
 
 namespace {
 
-constexpr std::u16string_view kFirstLine = u"<?xml version=\"1.0\" encoding=\"utf-8\"?>";
+constexpr std::string_view kFirstLine = "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
 const xmlChar* const kVersionAttribute = BAD_CAST "title_dll_version";
 
 // Compiles the completed stylesheet; takes the document over.
@@ -61,22 +60,21 @@ xml::DocPtr Transform(xsltStylesheet* style, xmlDoc* input) {
   return result;
 }
 
-void AppendLines(std::u16string_view text, size_t skip, std::u16string& out) {
-  const std::vector<std::u16string_view> lines = xml::SplitLines(text);
-  for (size_t i = skip; i < lines.size(); ++i) {
-    out += lines[i];
-    out += u"\r\n";
-  }
-}
-
 // One top-level element of the result: serialized, parsed again, stamped,
-// serialized; the lines after the declaration.
-void AppendElementLines(xmlNode* element, const std::string* version, std::u16string& out) {
-  xml::DocPtr single(xmlNewDoc(BAD_CAST "1.0"));
-  xmlNode* copy = single ? xmlDocCopyNode(element, single.get(), 1) : nullptr;
-  if (copy == nullptr) throw EXmlError("out of memory copying the transformation result");
-  xmlDocSetRootElement(single.get(), copy);
-  xml::DocPtr reparsed = xml::ParseXmlBytes(xml::SerializeXml(single.get()));
+// serialized; the lines after the declaration. An element that is the
+// result's only node is serialized with its document, which writes it
+// exactly as a document of its own would.
+void AppendElementLines(xmlDoc* result, xmlNode* element, const std::string* version, std::string& out) {
+  xml::DocPtr single;
+  xmlDoc* source = result;
+  if (element->prev != nullptr || element->next != nullptr) {
+    single.reset(xmlNewDoc(BAD_CAST "1.0"));
+    xmlNode* copy = single ? xmlDocCopyNode(element, single.get(), 1) : nullptr;
+    if (copy == nullptr) throw EXmlError("out of memory copying the transformation result");
+    xmlDocSetRootElement(single.get(), copy);
+    source = single.get();
+  }
+  xml::DocPtr reparsed = xml::ParseXmlBytes(xml::SerializeXml(source));
   if (version != nullptr) {
     xmlNode* root = xmlDocGetRootElement(reparsed.get());
     // Removed first, so that the stamp is always the last attribute.
@@ -85,24 +83,24 @@ void AppendElementLines(xmlNode* element, const std::string* version, std::u16st
       throw EXmlError("out of memory stamping the transformation result");
     }
   }
-  AppendLines(platform::Utf8ToUtf16(xml::SerializeXml(reparsed.get())), 1, out);
+  xml::AppendLinesCrLf(xml::SerializeXml(reparsed.get()), 1, out);
 }
 
 // The text handed on: the fixed declaration line, then every top-level node
 // of the result on lines of its own (several elements may come from one
 // stylesheet; each keeps its place and gets its own stamp).
-std::u16string PostProcess(xmlDoc* result, const std::string* version) {
-  std::u16string out(kFirstLine);
-  out += u"\r\n";
+std::string PostProcess(xmlDoc* result, const std::string* version) {
+  std::string out(kFirstLine);
+  out += "\r\n";
   bool element = false;
   for (xmlNode* node = result->children; node != nullptr; node = node->next) {
     if (node->type == XML_ELEMENT_NODE) {
       element = true;
-      AppendElementLines(node, version, out);
+      AppendElementLines(result, node, version, out);
     } else if (node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE) {
       throw EXmlError("the transformation result holds text outside an element");
     } else {
-      AppendLines(platform::Utf8ToUtf16(xml::SerializeXmlNode(node)), 0, out);
+      xml::AppendLinesCrLf(xml::SerializeXmlNode(node), 0, out);
     }
   }
   if (!element) throw EXmlError("the transformation result holds no element");
@@ -117,14 +115,13 @@ TStylesheetTransformer::TStylesheetTransformer(TStylesheetOwner& owner, int32_t 
   xml::InitXmlEngine();
 }
 
-std::u16string TStylesheetTransformer::ApplyStylesheet(std::string_view ResourceName,
-                                                       std::u16string_view Text) {
+std::string TStylesheetTransformer::ApplyStylesheet(std::string_view ResourceName, std::string_view Text) {
   xml::DocPtr none;
   return ApplyStylesheet(ResourceName, Text, none);
 }
 
-std::u16string TStylesheetTransformer::ApplyStylesheet(std::string_view ResourceName, std::u16string_view Text,
-                                                       xml::DocPtr& Parsed) {
+std::string TStylesheetTransformer::ApplyStylesheet(std::string_view ResourceName, std::string_view Text,
+                                                    xml::DocPtr& Parsed) {
   const std::optional<std::string_view> resource = lookup_(ResourceName);
   if (!resource) return {};
   xml::DocPtr input = Parsed ? std::move(Parsed) : xml::ParseXmlText(Text);
@@ -153,7 +150,7 @@ std::u16string TStylesheetTransformer::ApplyStylesheet(std::string_view Resource
     const std::string version = std::to_string(dllVersion_);
     return PostProcess(result.get(), owner_.TestMode() ? nullptr : &version);
   } catch (const std::exception& e) {
-    owner_.LogMessage(0, platform::Utf8ToUtf16(std::string(ResourceName) + ": " + e.what()));
+    if (owner_.LogEnabled(0)) owner_.LogMessage(0, std::string(ResourceName) + ": " + e.what());
     return {};
   }
 }

@@ -7,7 +7,7 @@
 #include <string_view>
 
 struct TAcceptedXml {
-  std::u16string Payload;  // the host order document, as delivered
+  std::string Payload;  // the host order document, as delivered, in UTF-8
   int32_t Situation = 0;
 };
 
@@ -20,5 +20,5 @@ struct TAcceptedXml {
 std::optional<TAcceptedXml> ReadDelivery(std::u16string_view delivery);
 
 // The Situation attribute of the payload's root (0 when missing or not a
-// number). Throws when the payload is not well-formed.
-int32_t GetSituation(std::u16string_view payload);
+// number). Throws when the payload (UTF-8) is not well-formed.
+int32_t GetSituation(std::string_view payload);

@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "platform/codepage.h"
 #include "standart/stdtypes/Exception.h"
 #include "title/xml/Lines.h"
 #include "title/xml/XmlDocument.h"
@@ -13,26 +12,28 @@ namespace {
 
 // A CDATA section made with provisional data, then given the text, so that an
 // empty text still leaves an (empty) section.
-void AppendCData(xmlDoc* doc, xmlNode* parent, std::u16string_view text) {
+void AppendCData(xmlDoc* doc, xmlNode* parent, std::string_view text) {
   xmlNode* cdata = xmlNewCDataBlock(doc, reinterpret_cast<const xmlChar*>("DATA"), 4);
   if (!cdata) throw EXmlError("Cannot create a CDATA section for the title command");
   if (!xmlAddChild(parent, cdata)) {
     xmlFreeNode(cdata);
     throw EXmlError("Cannot add a CDATA section to the title command");
   }
-  const std::string utf8 = platform::Utf16ToUtf8(text);
-  xmlNodeSetContentLen(cdata, reinterpret_cast<const xmlChar*>(utf8.data()), static_cast<int>(utf8.size()));
+  xmlNodeSetContentLen(cdata, reinterpret_cast<const xmlChar*>(text.data()), static_cast<int>(text.size()));
 }
 
-std::u16string_view TrimBlanksAndControls(std::u16string_view text) {
-  while (!text.empty() && text.front() <= u' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() <= u' ') text.remove_suffix(1);
+// Bytes up to 32 are the characters up to 32: UTF-8 never uses them inside a
+// longer sequence.
+std::string_view TrimBlanksAndControls(std::string_view text) {
+  auto low = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+  while (!text.empty() && low(text.front())) text.remove_prefix(1);
+  while (!text.empty() && low(text.back())) text.remove_suffix(1);
   return text;
 }
 
 }  // namespace
 
-std::u16string BuildTitleCommand(std::u16string_view title, std::u16string_view record) {
+std::string BuildTitleCommand(std::string_view title, std::string_view record) {
   // The fixed frame is built node by node: <TQ3CMD CMD="XmlTransport"> with
   // its two empty children.
   const xml::DocPtr doc(xmlNewDoc(BAD_CAST "1.0"));
@@ -48,8 +49,8 @@ std::u16string BuildTitleCommand(std::u16string_view title, std::u16string_view 
   AppendCData(doc.get(), sendTitle, title);
   AppendCData(doc.get(), zavTitle, record);
   // The root alone: the command carries no declaration of its own.
-  std::u16string command = xml::JoinLinesCrLf(platform::Utf8ToUtf16(xml::SerializeXmlNode(root)));
-  const std::u16string_view kept = TrimBlanksAndControls(command);
+  std::string command = xml::JoinLinesCrLf(xml::SerializeXmlNode(root));
+  const std::string_view kept = TrimBlanksAndControls(command);
   const size_t start = static_cast<size_t>(kept.data() - command.data());
   command.erase(start + kept.size());
   command.erase(0, start);

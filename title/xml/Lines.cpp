@@ -4,36 +4,42 @@ namespace xml {
 
 namespace {
 
-template <class Char>
-std::vector<std::basic_string_view<Char>> SplitLinesOf(std::basic_string_view<Char> text) {
-  static constexpr Char kBreaks[] = {Char('\r'), Char('\n'), Char(0)};
-  std::vector<std::basic_string_view<Char>> lines;
+// Calls `line` for each line of `text` from the first on.
+template <class Line>
+void ForEachLine(std::string_view text, Line line) {
   size_t start = 0;
   while (start < text.size()) {
-    const size_t end = text.find_first_of(kBreaks, start);
-    if (end == std::basic_string_view<Char>::npos) {
-      lines.push_back(text.substr(start));
-      break;
+    const size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) {
+      line(text.substr(start));
+      return;
     }
-    lines.push_back(text.substr(start, end - start));
-    start = end + ((text[end] == Char('\r') && end + 1 < text.size() && text[end + 1] == Char('\n')) ? 2 : 1);
+    line(text.substr(start, end - start));
+    start = end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
   }
-  return lines;
 }
 
 }  // namespace
 
-std::vector<std::u16string_view> SplitLines(std::u16string_view text) { return SplitLinesOf(text); }
+std::vector<std::string_view> SplitLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  ForEachLine(text, [&](std::string_view line) { lines.push_back(line); });
+  return lines;
+}
 
-std::vector<std::string_view> SplitLines(std::string_view text) { return SplitLinesOf(text); }
-
-std::u16string JoinLinesCrLf(std::u16string_view text) {
-  std::u16string out;
-  out.reserve(text.size() + 16);
-  for (std::u16string_view line : SplitLines(text)) {
+void AppendLinesCrLf(std::string_view text, size_t skip, std::string& out) {
+  size_t index = 0;
+  ForEachLine(text, [&](std::string_view line) {
+    if (index++ < skip) return;
     out += line;
-    out += u"\r\n";
-  }
+    out += "\r\n";
+  });
+}
+
+std::string JoinLinesCrLf(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 16);
+  AppendLinesCrLf(text, 0, out);
   return out;
 }
 

@@ -8,7 +8,6 @@
 #include <map>
 #include <string>
 
-#include "platform/codepage.h"
 #include "standart/stdtypes/Exception.h"
 #include "title/xml/XmlEngine.h"
 
@@ -168,6 +167,12 @@ void NoteRootStartTag(void* ctx, const xmlChar* localname, const xmlChar* prefix
   xmlStopParser(ctxt);
 }
 
+std::string_view WithoutByteOrderMark(std::string_view text) {
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+  return text;
+}
+
 bool IsBlank(const xmlChar* text) {
   if (text == nullptr) return true;
   for (; *text != 0; ++text) {
@@ -190,15 +195,13 @@ xmlNode* NextInTree(xmlNode* node, const xmlNode* top, bool descend) {
 
 }  // namespace
 
-DocPtr ParseXmlText(std::u16string_view text) {
-  if (!text.empty() && text.front() == u'\uFEFF') text.remove_prefix(1);
-  const std::string utf8 = platform::Utf16ToUtf8(text);
-  return Parse(utf8, "UTF-8", kParseOptions | XML_PARSE_IGNORE_ENC);
+DocPtr ParseXmlText(std::string_view text) {
+  return Parse(WithoutByteOrderMark(text), "UTF-8", kParseOptions | XML_PARSE_IGNORE_ENC);
 }
 
-RootStartTag FindRootStartTag(std::u16string_view text) {
-  const size_t bom = !text.empty() && text.front() == u'\uFEFF' ? 1 : 0;
-  const std::string utf8 = platform::Utf16ToUtf8(text.substr(bom));
+RootStartTag FindRootStartTag(std::string_view text) {
+  const size_t bom = text.size() - WithoutByteOrderMark(text).size();
+  const std::string_view utf8 = text.substr(bom);
   if (utf8.size() > static_cast<size_t>(INT_MAX)) throw EXmlError("XML text too large to parse");
   ErrorCollector errors;
   ErrorCapture capture(errors);
@@ -214,13 +217,12 @@ RootStartTag FindRootStartTag(std::u16string_view text) {
     throw EXmlError("no root start tag can be read" + (message.empty() ? std::string() : ": " + message));
   }
   RootStartTag tag;
-  tag.end =
-      bom + platform::Utf8ToUtf16(std::string_view(utf8).substr(0, static_cast<size_t>(probe.offset))).size();
+  tag.end = bom + static_cast<size_t>(probe.offset);
   // The parser also reports a tag that the text ends in the middle of.
-  const std::u16string_view close = text.substr(tag.end, 2);
-  tag.empty = close == u"/>";
-  if (!tag.empty && !close.starts_with(u'>')) throw EXmlError("the root element's start tag is not complete");
-  tag.name = platform::Utf8ToUtf16(probe.name);
+  const std::string_view close = text.substr(tag.end, 2);
+  tag.empty = close == "/>";
+  if (!tag.empty && !close.starts_with('>')) throw EXmlError("the root element's start tag is not complete");
+  tag.name = std::move(probe.name);
   return tag;
 }
 
