@@ -221,10 +221,45 @@ GoldenStream Large() {
   return stream;
 }
 
+// Corners of the line rules' paths: a purchase seen only in the previous
+// document, change logs below the root's children, line identities that are
+// empty, and a root that is itself a change log (which the paths starting
+// "//" see and those starting "/*//" do not).
+GoldenStream Corners() {
+  GoldenStream stream{"corners", {}};
+  GeneratedOrder purchase = Event("3", "Purchase", LastChange::kLower, 2);
+  purchase.purchase = true;
+  purchase.lines = 8;
+  purchase.changes = 6;
+  stream.deliveries.push_back(Deliver(purchase));
+  GeneratedOrder after = Event("3", "After the purchase", LastChange::kRaise, 3);
+  after.lines = 8;
+  after.changes = 6;
+  after.seq = 2;
+  stream.deliveries.push_back(Deliver(after));
+  const std::string line = "<Dish code=\"1\" name=\"Soup\" price=\"100\" uni=\"1\" line_guid=\"\"";
+  stream.deliveries.push_back(Deliver(
+      "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<a Situation=\"3\">\n<Order finished=\"0\"/>\n<Session>" + line +
+      " quantity=\"0\"><ID>1</ID></Dish>" + line + " quantity=\"1000\"><ID>2</ID></Dish>"
+      "<Dish code=\"2\" name=\"Tea\" price=\"50\" quantity=\"0\" uni=\"2\" line_guid=\"L2\"><ID>3</ID>"
+      "<Void quantity=\"500\"/></Dish></Session>\n"
+      "<Item><ChangeLog><Dish line_guid=\"L2\" uni=\"2\" new=\"1\" oldvalue=\"0\" newvalue=\"500\"/></ChangeLog></Item>\n"
+      "<ChangeLog>" + line + " quantity=\"1000\" deleted=\"1\" oldvalue=\"1000\" newvalue=\"0\"/></ChangeLog>\n</a>\n"));
+  for (const char* situation : {"3", "12"}) {
+    stream.deliveries.push_back(Deliver(
+        std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<ChangeLog Situation=\"") + situation +
+        "\">\n<Dish code=\"1\" name=\"Soup\" price=\"100\" quantity=\"0\" uni=\"1\" line_guid=\"R1\"/>\n"
+        "<Dish code=\"2\" name=\"Tea\" price=\"50\" quantity=\"1000\" uni=\"2\" line_guid=\"R2\" new=\"1\" "
+        "oldvalue=\"0\" newvalue=\"1000\"/>\n<Dish code=\"3\" name=\"Cake\" quantity=\"0\" uni=\"3\" line_guid=\"R1\" "
+        "deleted=\"1\"/>\n</ChangeLog>\n"));
+  }
+  return stream;
+}
+
 }  // namespace
 
 std::vector<GoldenStream> GoldenStreams(const std::string& shiftFolder) {
-  return {Shift(shiftFolder), Lifecycle(), Purchase(), Layouts(), Large()};
+  return {Shift(shiftFolder), Lifecycle(), Purchase(), Layouts(), Corners(), Large()};
 }
 
 }  // namespace title_test

@@ -77,6 +77,7 @@ const Case kCases[] = {
     {"lifecycle", {"test_mode", true}}, {"lifecycle", {"sender_thread", false}},
     {"purchase", {"test_mode", true}},  {"purchase", {"sender_thread", false}},
     {"layouts", {"test_mode", true}},   {"layouts", {"sender_thread", false}},
+    {"corners", {"test_mode", true}},   {"corners", {"sender_thread", false}},
     {"large", {"sender_thread", false}},
 };
 
