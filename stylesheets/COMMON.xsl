@@ -5,12 +5,14 @@
 <xsl:decimal-format name="money" decimal-separator="." grouping-separator=" "/>
 <xsl:decimal-format name="quantity" decimal-separator="." grouping-separator=" "/>
 
-<!-- What the line template asks of the whole document, found once per
-     document instead of once per line: the change records by the line they
-     concern, the last record of each change log, the lines deleted by such
-     a record, and whether an order is a purchase. Like the paths they stand
-     for, they see the previous document in PrevXML too. -->
+<!-- What the line template asks of the whole document or the whole order,
+     found once per document instead of once per line: the change records by
+     the line they concern, the voids by the element they stand in, the last
+     record of each change log, the lines deleted by such a record, and
+     whether an order is a purchase. Like the paths they stand for, they see
+     the previous document in PrevXML too. -->
 <xsl:key name="ChangesOfLine" match="*/ChangeLog/*" use="@line_guid"/>
+<xsl:key name="VoidsIn" match="Void" use="generate-id(..)"/>
 <xsl:variable name="LastChanges" select="/*//ChangeLog/*[last()]"/>
 <xsl:variable name="LinesDeletedLast" select="//ChangeLog/*[last()][@deleted='1']/@line_guid"/>
 <xsl:variable name="PurchaseOrder" select="/*//Order/@purchase='1'"/>
@@ -107,8 +109,8 @@
       <xsl:if test="../@printed">
         <xsl:attribute name="Store"><xsl:value-of select="../@printed"/></xsl:attribute>
       </xsl:if>
-      <xsl:if test="(sum(Void/@quantity) or sum(../Void/@quantity)) and key('ChangesOfLine', @line_guid)">
-        <xsl:attribute name="Void"><xsl:value-of select="format-number((sum(Void/@quantity) + sum(../Void/@quantity)) div 1000, '0.000', 'quantity')"/></xsl:attribute>
+      <xsl:if test="(sum(Void/@quantity) or sum(key('VoidsIn', generate-id(..))/@quantity)) and key('ChangesOfLine', @line_guid)">
+        <xsl:attribute name="Void"><xsl:value-of select="format-number((sum(Void/@quantity) + sum(key('VoidsIn', generate-id(..))/@quantity)) div 1000, '0.000', 'quantity')"/></xsl:attribute>
       </xsl:if>
       <xsl:attribute name="New"><xsl:value-of select="count($LastChanges[@new='1' and @uni=current()/@uni])"/></xsl:attribute>
       <xsl:if test="$deleted != 0">
