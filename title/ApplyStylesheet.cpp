@@ -1,5 +1,6 @@
 #include "title/ApplyStylesheet.h"
 
+#include <libxslt/imports.h>
 #include <libxslt/security.h>
 #include <libxslt/transform.h>
 #include <libxslt/xsltInternals.h>
@@ -34,26 +35,36 @@ xml::StylesheetPtr Compile(xml::DocPtr doc) {
 }
 
 // Applies `style` to `input` with a context that may read and write neither
-// files nor the network; libxslt's template depth limit stays in force.
-xml::DocPtr Transform(xsltStylesheet* style, xmlDoc* input) {
+// files nor the network; libxslt's template depth limit stays in force. A
+// stylesheet that strips whitespace changes the document it reads: `input`
+// is then freed, so that nothing else reads it.
+xml::DocPtr Transform(xsltStylesheet* style, xml::DocPtr& input) {
   xml::ErrorCollector errors;
-  xml::ErrorCapture capture(errors);
-  xml::SecurityPrefsPtr prefs(xsltNewSecurityPrefs());
-  if (!prefs) throw EXmlError("out of memory creating the transformation");
-  for (xsltSecurityOption option :
-       {XSLT_SECPREF_READ_FILE, XSLT_SECPREF_WRITE_FILE, XSLT_SECPREF_CREATE_DIRECTORY,
-        XSLT_SECPREF_READ_NETWORK, XSLT_SECPREF_WRITE_NETWORK}) {
-    xsltSetSecurityPrefs(prefs.get(), option, xsltSecurityForbid);
+  xml::DocPtr result;
+  bool strips = false;
+  bool failed = false;
+  {
+    xml::ErrorCapture capture(errors);
+    xml::SecurityPrefsPtr prefs(xsltNewSecurityPrefs());
+    if (!prefs) throw EXmlError("out of memory creating the transformation");
+    for (xsltSecurityOption option :
+         {XSLT_SECPREF_READ_FILE, XSLT_SECPREF_WRITE_FILE, XSLT_SECPREF_CREATE_DIRECTORY,
+          XSLT_SECPREF_READ_NETWORK, XSLT_SECPREF_WRITE_NETWORK}) {
+      xsltSetSecurityPrefs(prefs.get(), option, xsltSecurityForbid);
+    }
+    xml::TransformCtxtPtr ctxt(xsltNewTransformContext(style, input.get()));
+    if (!ctxt || xsltSetCtxtSecurityPrefs(prefs.get(), ctxt.get()) != 0) {
+      throw EXmlError("out of memory creating the transformation");
+    }
+    xsltSetTransformErrorFunc(ctxt.get(), &errors, xml::CollectGenericError);
+    strips = xsltNeedElemSpaceHandling(ctxt.get()) != 0;
+    // No stylesheet has a template for the document node, so starting there
+    // is starting at the root element.
+    result.reset(xsltApplyStylesheetUser(style, input.get(), nullptr, nullptr, nullptr, ctxt.get()));
+    failed = !result || ctxt->state != XSLT_STATE_OK;
   }
-  xml::TransformCtxtPtr ctxt(xsltNewTransformContext(style, input));
-  if (!ctxt || xsltSetCtxtSecurityPrefs(prefs.get(), ctxt.get()) != 0) {
-    throw EXmlError("out of memory creating the transformation");
-  }
-  xsltSetTransformErrorFunc(ctxt.get(), &errors, xml::CollectGenericError);
-  // No stylesheet has a template for the document node, so starting there is
-  // starting at the root element.
-  xml::DocPtr result(xsltApplyStylesheetUser(style, input, nullptr, nullptr, nullptr, ctxt.get()));
-  if (!result || ctxt->state != XSLT_STATE_OK) {
+  if (strips) input.reset();
+  if (failed) {
     const std::string message = errors.Message();
     throw EXmlError("the transformation failed" + (message.empty() ? std::string() : ": " + message));
   }
@@ -124,7 +135,7 @@ std::string TStylesheetTransformer::ApplyStylesheet(std::string_view ResourceNam
                                                     xml::DocPtr& Parsed) {
   const std::optional<std::string_view> resource = lookup_(ResourceName);
   if (!resource) return {};
-  xml::DocPtr input = Parsed ? std::move(Parsed) : xml::ParseXmlText(Text);
+  if (!Parsed) Parsed = xml::ParseXmlText(Text);
   if (CommonXSL.empty()) {
     const std::optional<std::string_view> common = lookup_("COMMON");
     if (!common) throw EXmlError("the stylesheet resource COMMON is missing");
@@ -142,7 +153,7 @@ std::string TStylesheetTransformer::ApplyStylesheet(std::string_view ResourceNam
         FormatStrict(xml::SerializeXml(parsed.get()), std::span(&CommonText, 1));
     if (!completed) throw EXmlError("the stylesheet holds a \"%\" other than one \"%s\" or a doubled \"%%\"");
     xml::StylesheetPtr style = Compile(xml::ParseXmlBytes(*completed));
-    xml::DocPtr result = Transform(style.get(), input.get());
+    xml::DocPtr result = Transform(style.get(), Parsed);
     // The result is read with the same settings as every other text: blank
     // text alone is no content.
     xml::RemoveBlankTextNodes(result.get());

@@ -47,9 +47,10 @@ class TStylesheetTransformer {
   // Throws EXmlError when Text is not well-formed or COMMON is missing (the
   // caller reports it).
   std::string ApplyStylesheet(std::string_view ResourceName, std::string_view Text);
-  // The same, but when Parsed holds a document (the one parsed from Text by
-  // the caller) and the resource exists, that document is transformed and
-  // Parsed left empty, so that Text is not parsed once more.
+  // The same, reading Text from Parsed: when the resource exists and Parsed
+  // is empty, Text is parsed into it. The document stays in Parsed for the
+  // next transformation of the same text (a transformation only reads it),
+  // unless the stylesheet strips whitespace from it; Parsed is then empty.
   std::string ApplyStylesheet(std::string_view ResourceName, std::string_view Text, xml::DocPtr& Parsed);
 
   // CommonXSL has been read.

@@ -28,15 +28,6 @@ void AppendCData(std::string_view text, std::string& out) {
   out += "]]>";
 }
 
-// Every line break is CR LF already, so joining the lines again changes
-// nothing.
-bool OnlyCrLf(std::string_view text) {
-  for (size_t at = text.find_first_of("\r\n"); at != std::string_view::npos; at = text.find_first_of("\r\n", at + 2)) {
-    if (text[at] != '\r' || at + 1 == text.size() || text[at + 1] != '\n') return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 std::string BuildTitleCommand(std::string_view title, std::string_view record) {
@@ -47,9 +38,11 @@ std::string BuildTitleCommand(std::string_view title, std::string_view record) {
   command += kMiddle;
   AppendCData(record, command);
   command += kTail;
-  if (OnlyCrLf(command)) return command;
-  // The lines joined with CR LF: the last line, "...</TQ3CMD>", gets one too,
-  // which the command does not keep.
+  // With every line break CR LF already, joining the lines again changes
+  // nothing.
+  if (xml::OnlyCrLfBreaks(command)) return command;
+  // The last line, "...</TQ3CMD>", gets a CR LF too, which the command does
+  // not keep.
   std::string joined = xml::JoinLinesCrLf(command);
   joined.resize(joined.size() - 2);
   return joined;

@@ -19,8 +19,8 @@ void TTitlePipeline::ProcessXml(std::string_view Text, int32_t Situation) {
 void TTitlePipeline::SetPrevious(std::string_view Text) { PrevXML = StripXmlDeclaration(Text); }
 
 TTitles TTitlePipeline::MakeTitles(std::string_view Text, int32_t Situation) {
-  // The document read to choose the text is the first transformation's
-  // input; the second reads the text anew.
+  // The document parsed to choose the text (or else by the first
+  // transformation) is what both transformations read.
   xml::DocPtr parsed;
   const std::string input = WithPrevious(Text, parsed);
   owner_.Log(2, input);

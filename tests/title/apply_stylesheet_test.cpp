@@ -253,18 +253,27 @@ TEST(ApplyStylesheetCommon, MissingIsThrownEmptyIsReadAgain) {
   EXPECT_TRUE(owner.log.empty());
 }
 
-// A document the caller has parsed already is the one transformed, and only
-// by a stylesheet that exists; the next transformation reads the text again.
-TEST_F(ApplyStylesheetTest, ParsedDocumentGoesToTheFirstStylesheetFound) {
+// A document the caller has parsed already is the one transformed, by every
+// stylesheet that exists, unless a stylesheet strips whitespace from it: the
+// next transformation then reads the text again.
+TEST_F(ApplyStylesheetTest, ParsedDocumentServesEachTransformationThatOnlyReadsIt) {
   owner_.testMode = true;
   Add("MODE_5", Mode("<T n=\"{Order/@name}\"/>"));
+  Add("MODE_6", std::string(kHead) +
+                    "<xsl:strip-space elements=\"*\"/>%s\n<xsl:template match=\"a\"><T n=\"{Order/@name}\"/>"
+                    "</xsl:template></xsl:stylesheet>");
   TStylesheetTransformer t = Make();
   xml::DocPtr parsed = xml::ParseXmlText("<a><Order name=\"parsed\"/></a>");
   EXPECT_EQ(t.ApplyStylesheet("Mode_18", kDoc, parsed), "");
   ASSERT_NE(parsed, nullptr);
-  EXPECT_EQ(t.ApplyStylesheet("Mode_5", kDoc, parsed), std::string(kHeadLine) + "<T n=\"parsed\"/>\r\n");
+  for (int call = 0; call < 2; ++call) {
+    EXPECT_EQ(t.ApplyStylesheet("Mode_5", kDoc, parsed), std::string(kHeadLine) + "<T n=\"parsed\"/>\r\n");
+    ASSERT_NE(parsed, nullptr);
+  }
+  EXPECT_EQ(t.ApplyStylesheet("Mode_6", kDoc, parsed), std::string(kHeadLine) + "<T n=\"parsed\"/>\r\n");
   EXPECT_EQ(parsed, nullptr);
   EXPECT_EQ(t.ApplyStylesheet("Mode_5", kDoc, parsed), std::string(kHeadLine) + "<T n=\"T1\"/>\r\n");
+  EXPECT_NE(parsed, nullptr) << "the text, parsed for this transformation, is kept for the next";
 }
 
 // COMMON is stored in the system's code page, a stylesheet in whatever

@@ -191,4 +191,12 @@ TEST(JoinLinesCrLf, EveryLineEndsWithCrLf) {
   }
 }
 
+TEST(OnlyCrLfBreaks, TellsWhetherJoiningTheLinesChangesNothingButTheEnd) {
+  const std::pair<std::string, bool> cases[] = {
+      {"", true},         {"a", true},        {"a\r\nb\r\n", true}, {"\r\n\r\n", true}, {"a\n", false},
+      {"a\r", false},     {"\n\r", false},    {"\r\r\n", false},    {"\r\n\n", false},   {"\na\r\n", false},
+  };
+  for (const auto& [text, expected] : cases) EXPECT_EQ(xml::OnlyCrLfBreaks(text), expected) << testing::PrintToString(text);
+}
+
 }  // namespace

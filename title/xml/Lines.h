@@ -19,4 +19,7 @@ void AppendLinesCrLf(std::string_view text, size_t skip, std::string& out);
 // An empty text stays empty.
 std::string JoinLinesCrLf(std::string_view text);
 
+// Every CR is followed by an LF and every LF follows a CR.
+bool OnlyCrLfBreaks(std::string_view text);
+
 }  // namespace xml
