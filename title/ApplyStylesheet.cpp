@@ -75,7 +75,8 @@ xml::DocPtr Transform(xsltStylesheet* style, xml::DocPtr& input) {
 // serialized; the lines after the declaration. An element that is the
 // result's only node is serialized with its document, which writes it
 // exactly as a document of its own would.
-void AppendElementLines(xmlDoc* result, xmlNode* element, const std::string* version, std::string& out) {
+void AppendElementLines(xml::Parser& parser, xmlDoc* result, xmlNode* element, const std::string* version,
+                        std::string& out) {
   xml::DocPtr single;
   xmlDoc* source = result;
   if (element->prev != nullptr || element->next != nullptr) {
@@ -85,7 +86,7 @@ void AppendElementLines(xmlDoc* result, xmlNode* element, const std::string* ver
     xmlDocSetRootElement(single.get(), copy);
     source = single.get();
   }
-  xml::DocPtr reparsed = xml::ParseXmlBytes(xml::SerializeXml(source));
+  xml::DocPtr reparsed = parser.Bytes(xml::SerializeXml(source));
   if (version != nullptr) {
     xmlNode* root = xmlDocGetRootElement(reparsed.get());
     // Removed first, so that the stamp is always the last attribute.
@@ -100,14 +101,14 @@ void AppendElementLines(xmlDoc* result, xmlNode* element, const std::string* ver
 // The text handed on: the fixed declaration line, then every top-level node
 // of the result on lines of its own (several elements may come from one
 // stylesheet; each keeps its place and gets its own stamp).
-std::string PostProcess(xmlDoc* result, const std::string* version) {
+std::string PostProcess(xml::Parser& parser, xmlDoc* result, const std::string* version) {
   std::string out(kFirstLine);
   out += "\r\n";
   bool element = false;
   for (xmlNode* node = result->children; node != nullptr; node = node->next) {
     if (node->type == XML_ELEMENT_NODE) {
       element = true;
-      AppendElementLines(result, node, version, out);
+      AppendElementLines(parser, result, node, version, out);
     } else if (node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE) {
       throw EXmlError("the transformation result holds text outside an element");
     } else {
@@ -135,7 +136,7 @@ std::string TStylesheetTransformer::ApplyStylesheet(std::string_view ResourceNam
                                                     xml::DocPtr& Parsed) {
   const std::optional<std::string_view> resource = lookup_(ResourceName);
   if (!resource) return {};
-  if (!Parsed) Parsed = xml::ParseXmlText(Text);
+  if (!Parsed) Parsed = parser_.Text(Text);
   if (CommonXSL.empty()) {
     const std::optional<std::string_view> common = lookup_("COMMON");
     if (!common) throw EXmlError("the stylesheet resource COMMON is missing");
@@ -148,18 +149,18 @@ std::string TStylesheetTransformer::ApplyStylesheet(std::string_view ResourceNam
     // the text is completed. The text is completed as UTF-8: the serializer
     // writes UTF-8 and declares it, and "%" is never part of a longer
     // sequence, so it is the text the characters would give.
-    xml::DocPtr parsed = xml::ParseXmlBytes(*resource);
+    xml::DocPtr parsed = parser_.Bytes(*resource);
     const std::optional<std::string> completed =
         FormatStrict(xml::SerializeXml(parsed.get()), std::span(&CommonText, 1));
     if (!completed) throw EXmlError("the stylesheet holds a \"%\" other than one \"%s\" or a doubled \"%%\"");
-    xml::StylesheetPtr style = Compile(xml::ParseXmlBytes(*completed));
+    xml::StylesheetPtr style = Compile(parser_.Bytes(*completed));
     xml::DocPtr result = Transform(style.get(), Parsed);
     // The result is read with the same settings as every other text: blank
     // text alone is no content.
     xml::RemoveBlankTextNodes(result.get());
     if (result->children == nullptr) return {};
     const std::string version = std::to_string(dllVersion_);
-    return PostProcess(result.get(), owner_.TestMode() ? nullptr : &version);
+    return PostProcess(parser_, result.get(), owner_.TestMode() ? nullptr : &version);
   } catch (const std::exception& e) {
     if (owner_.LogEnabled(0)) owner_.LogMessage(0, std::string(ResourceName) + ": " + e.what());
     return {};

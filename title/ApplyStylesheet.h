@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/resources.h"
+#include "title/xml/XmlDocument.h"
 #include "title/xml/XmlPtr.h"
 
 // What the transformation needs from the title service, on the thread that
@@ -65,4 +66,5 @@ class TStylesheetTransformer {
   // CommonXSL as text (UTF-8), converted once when it is read, since every
   // stylesheet is completed with it.
   std::string CommonText;
+  xml::Parser parser_;
 };

@@ -51,13 +51,14 @@ std::string Payload(xmlNode* custDisp) {
 
 bool IsBlank(std::string_view text) { return text.find_first_not_of(" \t\r\n") == text.npos; }
 
-}  // namespace
-
-int32_t GetSituation(std::string_view payload) {
-  const xml::DocPtr doc = xml::ParseXmlText(payload);
-  const std::optional<std::string> situation = Attribute(Root(doc.get()), "Situation");
+int32_t SituationOf(xmlDoc* payload) {
+  const std::optional<std::string> situation = Attribute(Root(payload), "Situation");
   return situation ? ParseSituation(*situation) : 0;
 }
+
+}  // namespace
+
+int32_t GetSituation(std::string_view payload) { return SituationOf(xml::ParseXmlText(payload).get()); }
 
 std::optional<TAcceptedXml> ReadDelivery(std::u16string_view delivery) {
   if (!Contains(delivery, u"XmlTransport") || !Contains(delivery, u"CUST_DISP")) return std::nullopt;
@@ -70,7 +71,10 @@ std::optional<TAcceptedXml> ReadDelivery(std::u16string_view delivery) {
   if (!EqualsIgnoringAsciiCase(*cmd, "XmlTransport")) return std::nullopt;
   std::string payload = Payload(FirstChildElementNamed(root, "CUST_DISP"));
   if (IsBlank(payload)) return std::nullopt;
-  const int32_t situation = GetSituation(payload);
-  if (situation == 2 || situation == 17) return std::nullopt;
-  return TAcceptedXml{std::move(payload), situation};
+  TAcceptedXml accepted;
+  accepted.Tree = xml::ParseXmlText(payload, accepted.RootTagEnd);
+  accepted.Situation = SituationOf(accepted.Tree.get());
+  if (accepted.Situation == 2 || accepted.Situation == 17) return std::nullopt;
+  accepted.Payload = std::move(payload);
+  return accepted;
 }

@@ -1,5 +1,7 @@
 #include "title/PrevXml.h"
 
+#include <libxml/tree.h>
+
 #include <algorithm>
 
 #include "standart/stdtypes/Exception.h"
@@ -12,8 +14,16 @@ char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : 
 
 bool IsXmlBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
+constexpr std::string_view kDeclaration = "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
 constexpr std::string_view kOpen = "<PrevXML>";
 constexpr std::string_view kClose = "</PrevXML>";
+
+// The first CR or LF from `from` on; the text's size when there is none.
+size_t FindLineBreak(std::string_view text, size_t from) {
+  const auto it = std::find_if(text.begin() + static_cast<std::ptrdiff_t>(std::min(from, text.size())), text.end(),
+                               [](char c) { return c == '\r' || c == '\n'; });
+  return static_cast<size_t>(it - text.begin());
+}
 
 void AppendPrevXmlElement(std::string_view prev, std::string& out) {
   out += kOpen;
@@ -71,8 +81,41 @@ TAttachedXml AttachPrevXml(std::string_view text, std::string_view prev) {
   return {std::move(inRoot), std::move(doc), true};
 }
 
+bool TakesPrevTree(std::string_view text, size_t rootTagEnd, const xmlDoc* doc) {
+  const xmlNode* root = xmlDocGetRootElement(doc);
+  if (root == nullptr || root->ns != nullptr || root->nsDef != nullptr || doc->intSubset != nullptr) return false;
+  const size_t firstBreak = FindLineBreak(text, 0);
+  if (firstBreak == text.size()) return false;
+  const size_t secondLine = firstBreak + (text.compare(firstBreak, 2, "\r\n") == 0 ? 2 : 1);
+  const size_t secondBreak = FindLineBreak(text, secondLine);
+  return secondBreak < text.size() && rootTagEnd + 1 == secondBreak && text[rootTagEnd] == '>';
+}
+
+bool IsAttachableTree(std::string_view text, const xmlDoc* prev) {
+  return text.starts_with(kDeclaration) && prev->intSubset == nullptr && xmlDocGetRootElement(prev) != nullptr;
+}
+
+xmlNode* AttachPrevTree(xmlDoc* doc, const xmlDoc* prev) {
+  xmlNode* root = xmlDocGetRootElement(doc);
+  xmlNode* element = xmlNewDocNode(doc, nullptr, BAD_CAST "PrevXML", nullptr);
+  if (element == nullptr) throw EXmlError("out of memory attaching the previous document");
+  if (root->children != nullptr ? xmlAddPrevSibling(root->children, element) == nullptr
+                                : xmlAddChild(root, element) == nullptr) {
+    xmlFreeNode(element);
+    throw EXmlError("out of memory attaching the previous document");
+  }
+  // A document's top level holds no text, so nothing merges here.
+  for (const xmlNode* node = prev->children; node != nullptr; node = node->next) {
+    xmlNode* copy = xmlDocCopyNode(const_cast<xmlNode*>(node), doc, 1);
+    if (copy == nullptr || xmlAddChild(element, copy) == nullptr) {
+      xmlFreeNode(copy);
+      throw EXmlError("out of memory attaching the previous document");
+    }
+  }
+  return element;
+}
+
 std::string StripXmlDeclaration(std::string_view text) {
-  static constexpr std::string_view kDeclaration = "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
   const auto found = std::search(text.begin(), text.end(), kDeclaration.begin(), kDeclaration.end(),
                                  [](char a, char b) { return AsciiLower(a) == AsciiLower(b); });
   std::string out(text);

@@ -30,6 +30,22 @@ struct TAttachedXml {
 // (a previous document with a document type declaration, say).
 TAttachedXml AttachPrevXml(std::string_view text, std::string_view prev);
 
+// Whether the tree of `text` (its root's start tag closing at `rootTagEnd`)
+// takes the previous document as AttachPrevXmlAsLine's text does, so that
+// AttachPrevTree gives what parsing that text gives: the root's start tag ends
+// the second line (the line rule then puts the previous document first in
+// the root), the root carries no namespace, and the document has no document
+// type declaration. The previous document's tree must have none either, and
+// its text must begin with exactly the declaration it loses.
+bool TakesPrevTree(std::string_view text, size_t rootTagEnd, const xmlDoc* doc);
+// Whether `prev` (parsed from `text`) can be attached as a tree later.
+bool IsAttachableTree(std::string_view text, const xmlDoc* prev);
+
+// Inserts into `doc` the element PrevXML holding copies of `prev`'s top-level
+// nodes, as the root's first child; returns it. Throws EXmlError (out of
+// memory), leaving what it made inside `doc`.
+xmlNode* AttachPrevTree(xmlDoc* doc, const xmlDoc* prev);
+
 // The text without its first "<?xml version="1.0" encoding="utf-8"?>", found
 // regardless of ASCII letter case; then, a declaration of another form that
 // starts the text ("<?xml" and a blank, up to the next "?>") goes as well.

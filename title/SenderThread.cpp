@@ -12,6 +12,9 @@ namespace {
 
 constexpr uint32_t kIdleWakeMs = 60000;
 constexpr uint32_t kStopPollMs = 100;
+// A document queued behind this many keeps only its text: the parsed trees
+// a long queue would hold take many times the texts' memory.
+constexpr size_t kQueuedTrees = 16;
 
 // The sender whose document this thread is processing, if any: a delivery
 // made from inside that processing is queued rather than processed nested.
@@ -43,16 +46,18 @@ TSenderThread::~TSenderThread() {
   // uses is freed.
 }
 
-void TSenderThread::Deliver(std::string text, int32_t situation) {
+void TSenderThread::Deliver(TAcceptedXml document) {
   if (testMode_ && tProcessingSender != this) {
     try {
-      ProcessLocked({std::move(text), situation});
+      ProcessLocked(document);
     } catch (...) {
       Report(101, HandledExceptionMessage());
     }
   } else {
+    xml::DocPtr spare;
     platform::Lock lock(cs);
-    XMLs.push_back({std::move(text), situation});
+    if (XMLs.size() >= kQueuedTrees) spare = std::move(document.Tree);
+    XMLs.push_back(std::move(document));
   }
   ShowEvent.Set();
 }
@@ -115,7 +120,7 @@ void TSenderThread::Execute() {
   while (!terminateRequested_) {
     try {
       if (QueuedCount() == 0) ShowEvent.Wait(kIdleWakeMs);
-      const TQueuedXml* item = nullptr;
+      TAcceptedXml* item = nullptr;
       {
         platform::Lock lock(cs);
         if (!XMLs.empty()) item = &XMLs.front();
@@ -138,8 +143,8 @@ void TSenderThread::Execute() {
   WasTerminated = true;
 }
 
-void TSenderThread::ProcessLocked(const TQueuedXml& item) {
+void TSenderThread::ProcessLocked(TAcceptedXml& item) {
   platform::Lock lock(processCs_);
   ProcessingMark mark(this);
-  pipeline_.ProcessXml(item.Text, item.Situation);
+  pipeline_.ProcessXml(item);
 }

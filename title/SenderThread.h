@@ -29,12 +29,12 @@ class TSenderThread : private TTitlePipelineOwner {
   TSenderThread(const TSenderThread&) = delete;
   TSenderThread& operator=(const TSenderThread&) = delete;
 
-  // Host threads: hands on an accepted order document (UTF-8) with its
-  // situation and wakes the loop. Queued under cs; in test mode processed at
-  // once instead, one thread at a time, a failure reported with 101 and
-  // ending here. A delivery made from inside that processing on the same
-  // thread (a host delivering again from its query handler) is queued.
-  void Deliver(std::string text, int32_t situation);
+  // Host threads: hands on an accepted order document and wakes the loop.
+  // Queued under cs; in test mode processed at once instead, one thread at a
+  // time, a failure reported with 101 and ending here. A delivery made from
+  // inside that processing on the same thread (a host delivering again from
+  // its query handler) is queued.
+  void Deliver(TAcceptedXml document);
   size_t QueuedCount();
 
   // The owner's stop request; the document in hand is finished first.
@@ -50,11 +50,6 @@ class TSenderThread : private TTitlePipelineOwner {
   static void Abandon(std::unique_ptr<TSenderThread> sender);
 
  private:
-  struct TQueuedXml {
-    std::string Text;
-    int32_t Situation = 0;
-  };
-
   // TTitlePipelineOwner, on the processing thread.
   bool TestMode() const override;
   bool LogEnabled(int32_t Level) const override;
@@ -65,7 +60,7 @@ class TSenderThread : private TTitlePipelineOwner {
 
   void Execute();
   // Processes under the processing lock; marks this thread as processing.
-  void ProcessLocked(const TQueuedXml& item);
+  void ProcessLocked(TAcceptedXml& item);
   // Reports a failure being handled (call inside a catch block): one line at
   // level 0 in the log, then the error library; what that raises ends here.
   void Report(int32_t code, const std::u16string& text) noexcept;
@@ -76,7 +71,7 @@ class TSenderThread : private TTitlePipelineOwner {
   platform::AutoResetEvent ShowEvent;
   // Only the loop takes entries off the front, so the one in hand stays
   // where it is while it is processed and others are appended.
-  std::deque<TQueuedXml> XMLs;  // guarded by cs
+  std::deque<TAcceptedXml> XMLs;  // guarded by cs
   std::atomic<bool> WasTerminated{false};
   std::atomic<bool> terminateRequested_{false};
   // Processing runs on one thread at a time (the sender, or host threads in

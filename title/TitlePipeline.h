@@ -11,6 +11,7 @@
 
 #include "platform/resources.h"
 #include "title/ApplyStylesheet.h"
+#include "title/DeliveryFilter.h"
 
 // What the pipeline needs from whoever runs it, on the thread that processes
 // documents.
@@ -39,21 +40,32 @@ class TTitlePipeline {
   // The whole processing of one document: the titles (below), sent in a
   // title command, then the document kept as the previous one. Throws when
   // the document (with its previous one) is not well-formed or the command
-  // cannot be built or sent; the previous document stays as it was.
-  void ProcessXml(std::string_view Text, int32_t Situation);
+  // cannot be built or sent; the previous document stays as it was. The
+  // document's tree, if any, is used up.
+  void ProcessXml(TAcceptedXml& Document);
 
   // The document with the previous one attached (logged at level 2) and the
   // two texts made from it; nothing is sent or kept. A previous document
   // that breaks the document's XML is reported with code 101 and left out.
-  TTitles MakeTitles(std::string_view Text, int32_t Situation);
+  TTitles MakeTitles(TAcceptedXml& Document);
 
   // Makes `Text` the previous document, as if it had just been processed.
   void SetPrevious(std::string_view Text);
 
  private:
-  // The text to transform and, when it had to be parsed to choose it, its
-  // document (for the first transformation).
-  std::string WithPrevious(std::string_view Text, xml::DocPtr& Parsed);
+  // What the stylesheets read: the text and its tree.
+  struct TInput {
+    std::string Text;
+    xml::DocPtr Tree;
+    // Tree is the document's own tree, with the previous document's tree
+    // attached as `Previous` (none for the first document).
+    bool OwnTree = false;
+    xmlNode* Previous = nullptr;
+  };
+  // The document with its previous one attached: as trees when both are of
+  // the form that allows it, else as text (then parsed).
+  TInput WithPrevious(TAcceptedXml& Document);
+  TTitles Transform(TInput& input, int32_t Situation);
   void SendTitles(const TTitles& titles);
 
   TTitlePipelineOwner& owner_;
@@ -61,4 +73,6 @@ class TTitlePipeline {
   // The last document whose processing ran to its end, without its
   // declaration; empty before the first.
   std::string PrevXML;
+  // That document's tree, when it can be attached as a tree.
+  xml::DocPtr PrevTree;
 };

@@ -110,7 +110,7 @@ void TORBVideoTitleServerInterface::Receive(const char16_t* XML) {
   }
   if (!accepted) return;
   if (LogThread->Enabled(2)) LogMessage(2, "OnReceiveXml: " + accepted->Payload);
-  Sender->Deliver(std::move(accepted->Payload), accepted->Situation);
+  Sender->Deliver(std::move(*accepted));
 }
 
 int32_t TORBVideoTitleServerInterface::BeforeDestroy(bool& ReadyToDestroy) {

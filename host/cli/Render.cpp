@@ -47,12 +47,14 @@ class ConsoleOwner : public TTitlePipelineOwner {
 
 int Render(const Options& o) {
   xml::InitXmlEngine();
-  const std::string text = ReadFile(o.inputs.front());
+  TAcceptedXml document;
+  document.Payload = ReadFile(o.inputs.front());
+  document.Situation = GetSituation(document.Payload);
   ConsoleOwner owner(o.testMode);
   TTitlePipeline pipeline(owner, 1);
   // The previous document rides along exactly as the sender attaches it.
   if (!o.prev.empty()) pipeline.SetPrevious(ReadFile(o.prev));
-  const TTitles titles = pipeline.MakeTitles(text, GetSituation(text));
+  const TTitles titles = pipeline.MakeTitles(document);
   std::printf("situation title:\n%s\nback-office record:\n%s\n",
               titles.Title.empty() ? "(none)" : titles.Title.c_str(), titles.Record.c_str());
   return 0;

@@ -5,6 +5,7 @@
 
 #include "standart/stdtypes/Exception.h"
 #include "title/PrevXml.h"
+#include "title/xml/XmlDocument.h"
 
 namespace {
 
@@ -119,6 +120,64 @@ TEST(StripXmlDeclaration, RemovesTheExactDeclarationThenAnyOtherThatStartsTheTex
       {"<a/>", "<a/>"},
   };
   for (const auto& [text, expected] : cases) EXPECT_EQ(StripXmlDeclaration(text), expected);
+}
+
+// The trees joined give exactly what parsing the texts joined gives, for
+// every document the tree rule takes; the others it leaves to the text.
+struct TreeCase {
+  const char* name;
+  std::string text;
+  std::string prev;
+  bool takes;
+};
+
+std::string Serialized(xmlDoc* doc) { return xml::SerializeXml(doc); }
+
+TEST(AttachPrevTree, GivesWhatTheJoinedTextParsesTo) {
+  const std::string decl = "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
+  const std::string prev = decl + "\n<!--before--><a Situation=\"9\" n=\"&amp;\xD0\x96\">\n<b>x &lt; y</b>"
+                                  "<![CDATA[c]]><![CDATA[d]]><p:e xmlns:p=\"u\" xml:lang=\"ru\"/>\n</a>\n<?pi t?>\n";
+  const TreeCase cases[] = {
+      {"usual", decl + "\n<a Situation=\"3\">\n<b/>\n</a>\n", prev, true},
+      {"crlf and a lone cr", decl + "\r\n<a x=\"1\">\r<c y=\"p\r\nq\">t\r\nu</c>\r\n</a>\r\n", prev, true},
+      {"start tag over the first two lines", "<a\nx=\"1\">\n<b/>\n</a>", prev, true},
+      {"text right after the root's line", decl + "\n<a>\ntext<b/>\n</a>", prev, true},
+      {"previous without markup around its root", decl + "\n<a>\n<b/>\n</a>\n", decl + "\n<a/>", true},
+      {"root on the first line", "<a>\n<b/>\n</a>\n", prev, false},
+      {"more after the root's start tag", decl + "\n<a><b/>\n</a>\n", prev, false},
+      {"empty root", decl + "\n<a/>\n<!--c-->\n", prev, false},
+      {"root declaring a namespace", decl + "\n<a xmlns=\"u\">\n<b/>\n</a>\n", prev, false},
+      {"document type declaration", decl + "\n<!DOCTYPE a><a>\n<b/>\n</a>\n", prev, false},
+  };
+  for (const TreeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    size_t rootTagEnd = 0;
+    xml::DocPtr tree = xml::ParseXmlText(c.text, rootTagEnd);
+    const xml::DocPtr prevTree = xml::ParseXmlText(c.prev);
+    ASSERT_TRUE(IsAttachableTree(c.prev, prevTree.get()));
+    ASSERT_EQ(TakesPrevTree(c.text, rootTagEnd, tree.get()), c.takes);
+    if (!c.takes) continue;
+    const TAttachedXml joined = AttachPrevXml(c.text, StripXmlDeclaration(c.prev));
+    ASSERT_FALSE(joined.InRoot);
+    xmlNode* attached = AttachPrevTree(tree.get(), prevTree.get());
+    EXPECT_EQ(Serialized(tree.get()), Serialized(joined.Doc.get()));
+    // Taken out again, the document's own tree is left.
+    xmlUnlinkNode(attached);
+    xmlFreeNode(attached);
+    EXPECT_EQ(Serialized(tree.get()), Serialized(xml::ParseXmlText(c.text).get()));
+  }
+}
+
+TEST(AttachPrevTree, OnlyAPreviousDocumentThatLosesExactlyItsDeclarationAttaches) {
+  const std::pair<std::string, bool> cases[] = {
+      {"<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<a/>", true},
+      {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a/>", false},
+      {"\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<a/>", false},
+      {"<a/>", false},
+      {"<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE a><a/>", false},
+  };
+  for (const auto& [text, attachable] : cases)
+    EXPECT_EQ(IsAttachableTree(text, xml::ParseXmlText(text).get()), attachable) << text;
 }
 
 }  // namespace
