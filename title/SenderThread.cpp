@@ -132,7 +132,10 @@ void TSenderThread::Execute() {
         Report(101, HandledExceptionMessage());
       }
       // A failed document leaves the queue too: it is reported, never retried.
+      // What it still holds is freed outside the lock.
+      TAcceptedXml done;
       platform::Lock lock(cs);
+      done = std::move(XMLs.front());
       XMLs.pop_front();
     } catch (...) {
       Report(101, HandledExceptionMessage());
