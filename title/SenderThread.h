@@ -69,16 +69,20 @@ class TSenderThread : private TTitlePipelineOwner {
   const bool testMode_;
   platform::CriticalSection cs;  // guards XMLs only, held for single list operations
   platform::AutoResetEvent ShowEvent;
-  // Only the loop takes entries off the front, so the one in hand stays
-  // where it is while it is processed and others are appended.
-  std::deque<TAcceptedXml> XMLs;  // guarded by cs
   std::atomic<bool> WasTerminated{false};
   std::atomic<bool> terminateRequested_{false};
   // Processing runs on one thread at a time (the sender, or host threads in
   // test mode). Taken before cs, never while holding it.
   platform::CriticalSection processCs_;
-  TTitlePipeline pipeline_;
   std::unique_ptr<TSenderThread> self_;              // set by Abandon: the thread frees the sender
   std::optional<frame::DetachedHostWork> detached_;  // set by Abandon, on the thread
-  std::unique_ptr<platform::Thread> thread_;         // last: starts after, ends before the rest
+  // The queue and the pipeline hold XML trees and parsers. Declared after
+  // detached_, they are freed before it: an abandoned sender frees them while
+  // DONEDLL still waits for it, not while the process and the XML library
+  // may be ending.
+  // Only the loop takes entries off the front, so the one in hand stays
+  // where it is while it is processed and others are appended.
+  std::deque<TAcceptedXml> XMLs;  // guarded by cs
+  TTitlePipeline pipeline_;
+  std::unique_ptr<platform::Thread> thread_;  // last: starts after, ends before the rest
 };

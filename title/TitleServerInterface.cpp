@@ -41,7 +41,7 @@ TORBVideoTitleServerInterface::~TORBVideoTitleServerInterface() {
   LogMessage(0, "> Destroy");
   const size_t unsent = StopSender();
   // The queue goes with the object; the operator sees that titles were lost.
-  if (unsent > 0)
+  if (unsent > 0 && LogThread && LogThread->Enabled(0))
     LogMessage(0, "Destroy: " + std::to_string(unsent) +
                       (unsent == 1 ? " queued document was not sent" : " queued documents were not sent"));
   LogMessage(0, "< Destroy");
@@ -81,8 +81,9 @@ int32_t TORBVideoTitleServerInterface::Initialize() {
   const int32_t logLevel = GetIntSetting(1, 0);
   LogThread = std::make_unique<TLogThread>(logLevel, std::move(logName), testMode);
   Sender = std::make_unique<TSenderThread>(*LogThread, CurrentDLLVersion());
-  LogMessage(0, "Interface initialized ver " + std::to_string(CurrentDLLVersion()) + ", log level " +
-                    std::to_string(LogThread->LogLevel()));
+  if (LogThread->Enabled(0))
+    LogMessage(0, "Interface initialized ver " + std::to_string(CurrentDLLVersion()) + ", log level " +
+                      std::to_string(LogThread->LogLevel()));
   return 0;
 }
 
