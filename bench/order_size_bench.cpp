@@ -136,7 +136,7 @@ int main(int argc, char** argv) {
     std::printf("test mode, log level 0; situation 3, as many change records as lines, the previous document "
                 "of the same size attached\n");
     std::printf("%8s %14s %12s %22s %16s %14s\n", "lines", "attached KB", "module ms", "floor + round trips ms",
-                "module / floor", "ms per line");
+                "/ round trips", "ms per line");
     for (int lines : o.sizes) {
       const std::vector<std::string> documents = OrderDocuments(lines);
       const size_t attached = AttachPrevXml(documents[1], StripXmlDeclaration(documents[0])).Text.size();

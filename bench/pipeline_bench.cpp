@@ -193,24 +193,31 @@ int Throughput(const Options& o) {
     }
   }
 
-  const double floorSeconds = floorRuns.empty() ? 0 : Median(floorRuns);
-  const double roundTripSeconds = roundTripRuns.empty() ? 0 : Median(roundTripRuns);
+  // A ratio is the median of each repetition's own ratio: the rows of one
+  // repetition run back to back, so a machine that slows down for a while
+  // slows them alike.
+  auto pairedRatio = [&](const std::vector<double>& runs, const std::vector<double>& base) -> std::string {
+    if (runs.empty() || base.size() != runs.size()) return "-";
+    std::vector<double> ratios;
+    for (size_t r = 0; r < runs.size(); ++r) ratios.push_back(runs[r] / base[r]);
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", Median(ratios));
+    return text;
+  };
   std::printf("%zu documents per run (a shift of %zu deliveries, cycled), median of %d runs\n", o.docs, shift.size(),
               o.repeat);
   std::printf("%-28s %9s %12s %10s %15s %15s\n", "pipeline", "log level", "documents/s", "us/doc", "pipeline/floor",
               "/ round trips");
-  auto row = [&](const char* name, const char* level, double seconds) {
-    char toFloor[32] = "-";
-    char toRoundTrips[32] = "-";
-    if (floorSeconds > 0) std::snprintf(toFloor, sizeof toFloor, "%.2f", seconds / floorSeconds);
-    if (roundTripSeconds > 0) std::snprintf(toRoundTrips, sizeof toRoundTrips, "%.2f", seconds / roundTripSeconds);
+  auto row = [&](const char* name, const char* level, const std::vector<double>& runs) {
+    const double seconds = Median(runs);
     std::printf("%-28s %9s %12.0f %10.1f %15s %15s\n", name, level, static_cast<double>(o.docs) / seconds,
-                seconds * 1e6 / static_cast<double>(o.docs), toFloor, toRoundTrips);
+                seconds * 1e6 / static_cast<double>(o.docs), pairedRatio(runs, floorRuns).c_str(),
+                pairedRatio(runs, roundTripRuns).c_str());
   };
-  if (!floorRuns.empty()) row("floor (libxslt directly)", "-", floorSeconds);
-  if (!roundTripRuns.empty()) row("floor + round trips", "-", roundTripSeconds);
+  if (!floorRuns.empty()) row("floor (libxslt directly)", "-", floorRuns);
+  if (!roundTripRuns.empty()) row("floor + round trips", "-", roundTripRuns);
   for (size_t m = 0; m < modes.size(); ++m) {
-    if (!modeRuns[m].empty()) row(modes[m].name, std::to_string(modes[m].logLevel).c_str(), Median(modeRuns[m]));
+    if (!modeRuns[m].empty()) row(modes[m].name, std::to_string(modes[m].logLevel).c_str(), modeRuns[m]);
   }
   return 0;
 }
