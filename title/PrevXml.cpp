@@ -1,15 +1,13 @@
 #include "title/PrevXml.h"
 
-#include <algorithm>
 #include <vector>
 
+#include "platform/ascii_case.h"
 #include "standart/stdtypes/Exception.h"
 #include "title/xml/Lines.h"
 #include "title/xml/XmlDocument.h"
 
 namespace {
-
-char16_t AsciiLower(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; }
 
 bool IsXmlBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
 
@@ -63,10 +61,9 @@ TAttachedXml AttachPrevXml(std::u16string_view text, std::u16string_view prev) {
 
 std::u16string StripXmlDeclaration(std::u16string_view text) {
   static constexpr std::u16string_view kDeclaration = u"<?xml version=\"1.0\" encoding=\"utf-8\"?>";
-  const auto found = std::search(text.begin(), text.end(), kDeclaration.begin(), kDeclaration.end(),
-                                 [](char16_t a, char16_t b) { return AsciiLower(a) == AsciiLower(b); });
+  const size_t found = platform::FindIgnoringAsciiCase(text, kDeclaration);
   std::u16string out(text);
-  if (found != text.end()) out.erase(size_t(found - text.begin()), kDeclaration.size());
+  if (found != std::u16string_view::npos) out.erase(found, kDeclaration.size());
   // Any other declaration would stand inside PrevXML, where none is allowed.
   static constexpr std::u16string_view kStart = u"<?xml";
   if (out.starts_with(kStart) && out.size() > kStart.size() && IsXmlBlank(out[kStart.size()])) {
