@@ -6,16 +6,8 @@
 #include "logging/LogThreadUnit.h"
 #include "platform/codepage.h"
 #include "standart/errors/errors.h"
+#include "standart/stdtypes/Format.h"
 #include "title/LogTime.h"
-
-namespace {
-
-std::u16string Decimal(int32_t value) {
-  const std::string text = std::to_string(value);
-  return std::u16string(text.begin(), text.end());
-}
-
-}  // namespace
 
 void LogWithTime(TLogThread* log, int32_t level, const std::u16string& msg) noexcept {
   if (!log) return;
@@ -37,10 +29,10 @@ std::u16string HandledExceptionMessage() {
 }
 
 void ReportHandledFailure(TLogThread* log, int32_t code, const std::u16string& text) noexcept {
-  LogWithTime(log, 0, u"Error " + Decimal(code) + u": " + text.substr(0, 255));
+  LogWithTime(log, 0, u"Error " + DecimalText(code) + u": " + text.substr(0, 255));
   try {
     ReportError(code, text);
   } catch (...) {
-    LogWithTime(log, 0, u"Error report " + Decimal(code) + u" ended with: " + HandledExceptionMessage());
+    LogWithTime(log, 0, u"Error report " + DecimalText(code) + u" ended with: " + HandledExceptionMessage());
   }
 }

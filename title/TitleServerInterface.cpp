@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/codepage.h"
+#include "standart/stdtypes/Format.h"
 #include "title/DeliveryFilter.h"
 #include "title/FailureReport.h"
 #include "title/xml/XmlEngine.h"
@@ -14,12 +15,6 @@
 namespace {
 
 constexpr char kDescription[] = "ORB Video Title cash server interface";
-
-template <class Integer>
-std::u16string Decimal(Integer value) {
-  const std::string text = std::to_string(value);
-  return std::u16string(text.begin(), text.end());
-}
 
 // Holds a reference for the length of a host call, so that a host releasing
 // its last reference from inside its query handler cannot free the object
@@ -45,7 +40,7 @@ TORBVideoTitleServerInterface::~TORBVideoTitleServerInterface() {
   const size_t unsent = StopSender();
   // The queue goes with the object; the operator sees that titles were lost.
   if (unsent > 0)
-    LogMessage(0, u"Destroy: " + Decimal(unsent) +
+    LogMessage(0, u"Destroy: " + DecimalText(static_cast<int64_t>(unsent)) +
                       (unsent == 1 ? u" queued document was not sent" : u" queued documents were not sent"));
   LogMessage(0, u"< Destroy");
   // Detached first: the facade writes out what is queued while it is freed,
@@ -84,8 +79,8 @@ int32_t TORBVideoTitleServerInterface::Initialize() {
   const int32_t logLevel = GetIntSetting(1, 0);
   LogThread = std::make_unique<TLogThread>(logLevel, std::move(logName), testMode);
   Sender = std::make_unique<TSenderThread>(*this);
-  LogMessage(0, u"Interface initialized ver " + Decimal(CurrentDLLVersion()) + u", log level " +
-                    Decimal(LogThread->LogLevel()));
+  LogMessage(0, u"Interface initialized ver " + DecimalText(CurrentDLLVersion()) + u", log level " +
+                    DecimalText(LogThread->LogLevel()));
   return 0;
 }
 
