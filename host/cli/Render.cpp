@@ -1,10 +1,9 @@
 #include "host/cli/Render.h"
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
+#include "host/cli/Deliveries.h"
 #include "host/cli/TitlePrinter.h"
 #include "platform/codepage.h"
 #include "title/ApplyStylesheet.h"
@@ -16,14 +15,6 @@
 namespace tq3host {
 
 namespace {
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 class ConsoleOwner : public TStylesheetOwner {
  public:
