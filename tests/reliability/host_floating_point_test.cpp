@@ -34,9 +34,9 @@ TEST_P(HostFloatingPointCalls, TitlesComeAndTheHostsStateIsKept) {
   }
   const std::vector<std::string> commands = Commands(3);
   ASSERT_EQ(commands.size(), 3u);
-  EXPECT_TRUE(Contains(commands[0], "Sum=\"123.45\"")) << commands[0];
-  EXPECT_TRUE(Contains(commands[1], "Sum=\"NaN\"")) << commands[1];
-  EXPECT_TRUE(Contains(commands[2], "Sum=\"Infinity\"")) << commands[2];
+  EXPECT_EQ(TitleValue(commands[0], "/CalcCheck/@Sum"), "123.45") << commands[0];
+  EXPECT_EQ(TitleValue(commands[1], "/CalcCheck/@Sum"), "NaN") << commands[1];
+  EXPECT_EQ(TitleValue(commands[2], "/CalcCheck/@Sum"), "Infinity") << commands[2];
   Stop();
   host.ExpectUnchanged("Release");
 }

@@ -20,6 +20,8 @@ inline constexpr std::chrono::seconds kNoHang{120};
 
 using test_support::kDeclaration;
 using test_support::ReadText;
+using test_support::RecordValue;
+using test_support::TitleValue;
 using test_support::Utf8;
 
 // A host order document: the declaration, the root start tag on a line of
@@ -28,6 +30,10 @@ std::u16string OrderDocument(std::u16string_view situation, std::u16string_view 
                              std::u16string_view prolog = {});
 // An "XmlTransport" delivery carrying the payload in one CDATA section.
 std::u16string Delivery(std::u16string_view payload);
+// The body of a new order named `name`, which its record shows as the order's
+// item_name; and a delivery of that new order (situation 11).
+std::u16string OrderNamed(std::u16string_view name);
+std::u16string NewOrderNamed(std::u16string_view name);
 
 bool Contains(std::string_view text, std::string_view part);
 size_t Occurrences(std::string_view text, std::string_view part);

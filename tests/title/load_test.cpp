@@ -4,11 +4,12 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdio>
 #include <map>
 #include <mutex>
-#include <regex>
 #include <thread>
 
+#include "support/xml_select.h"
 #include "title_service_fixture.h"
 
 namespace title_test {
@@ -29,16 +30,15 @@ std::u16string LoadDelivery(int thread, int seq) {
 
 // Per thread, the sequence numbers its commands carried, in arrival order.
 std::map<int, std::vector<int>> SequencesOf(const std::vector<std::string>& commands) {
-  static const std::regex kGuid(R"re(<Document [^>]*guid="t(\d+)-(\d+)")re");
   std::map<int, std::vector<int>> sequences;
   for (const std::string& command : commands) {
-    std::smatch match;
-    const std::string record = TitlesOf(command).record;
-    if (!std::regex_search(record, match, kGuid)) {
+    const std::string guid = test_support::XmlValue(TitlesOf(command).record, "/Document/@guid");
+    int thread = -1, seq = -1;
+    if (std::sscanf(guid.c_str(), "t%d-%d", &thread, &seq) != 2) {
       ADD_FAILURE() << "a command without its document: " << command;
       continue;
     }
-    sequences[std::stoi(match[1].str())].push_back(std::stoi(match[2].str()));
+    sequences[thread].push_back(seq);
   }
   return sequences;
 }

@@ -23,12 +23,12 @@ TEST_P(HostFaults, AFailingQueryIsReportedAndTheNextDocumentIsSent) {
     return {};
   });
   Start(TestMode(), /*logLevel=*/2);
-  EXPECT_EQ(Deliver(Named(u"first")), 0);
-  EXPECT_EQ(Deliver(Named(u"second")), 0);
+  EXPECT_EQ(Deliver(NewOrderNamed(u"first")), 0);
+  EXPECT_EQ(Deliver(NewOrderNamed(u"second")), 0);
   const std::vector<std::string> commands = Commands(2);
   Stop();
   ASSERT_EQ(commands.size(), 2u);
-  EXPECT_TRUE(Contains(commands[1], "second"));
+  EXPECT_EQ(RecordValue(commands[1], "/Document/Order/item_name"), "second");
   EXPECT_EQ(Reports(), (std::vector<Report>{{101, "host query channel down"}}));
   EXPECT_FALSE(Contains(LogText(), "<PrevXML>")) << "the failed document is nobody's previous one";
 }
@@ -44,13 +44,13 @@ TEST_P(HostFaults, AnErrorLibraryThatRaisesStopsNothing) {
     return {};
   });
   Start(TestMode(), /*logLevel=*/0);
-  EXPECT_EQ(Deliver(Named(u"first")), 0);
+  EXPECT_EQ(Deliver(NewOrderNamed(u"first")), 0);
   EXPECT_EQ(Deliver(Delivery(kBroken)), 0);
-  EXPECT_EQ(Deliver(Named(u"third")), 0);
+  EXPECT_EQ(Deliver(NewOrderNamed(u"third")), 0);
   const std::vector<std::string> commands = Commands(2);
   Stop();
   ASSERT_EQ(commands.size(), 2u);
-  EXPECT_TRUE(Contains(commands[1], "third"));
+  EXPECT_EQ(RecordValue(commands[1], "/Document/Order/item_name"), "third");
   ASSERT_EQ(Reports().size(), 2u);
   const std::string log = LogText();
   EXPECT_TRUE(Contains(log, "Error report 101 ended with: ORBERR(101):raised by the library")) << log;

@@ -19,12 +19,12 @@ TEST_P(WithoutErrorLibrary, AFailingHostQueryIsLoggedAndTheServiceGoesOn) {
     return {};
   });
   Start(/*testMode=*/GetParam(), /*logLevel=*/0);
-  EXPECT_EQ(Deliver(Good(u"first")), 0);
-  EXPECT_EQ(Deliver(Good(u"second")), 0);
+  EXPECT_EQ(Deliver(NewOrderNamed(u"first")), 0);
+  EXPECT_EQ(Deliver(NewOrderNamed(u"second")), 0);
   const std::vector<std::string> commands = Commands(2);
   Stop();
   ASSERT_EQ(commands.size(), 2u);
-  EXPECT_TRUE(Contains(commands[1], "second"));
+  EXPECT_EQ(RecordValue(commands[1], "/Document/Order/item_name"), "second");
   const std::string log = LogText();
   EXPECT_TRUE(Contains(log, " Error 101: host query channel down\r\n")) << log;
   EXPECT_TRUE(Contains(log, " Error report 101 ended with: " + std::string(kNotLoaded) + "\r\n")) << log;
