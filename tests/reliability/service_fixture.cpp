@@ -22,6 +22,14 @@ std::u16string OrderNamed(std::u16string_view name) {
 
 std::u16string NewOrderNamed(std::u16string_view name) { return Delivery(OrderDocument(u"11", OrderNamed(name))); }
 
+std::vector<std::string> ServiceFixture::SentOrders(size_t count) {
+  const std::vector<std::string> commands = Commands(count);
+  Stop();
+  std::vector<std::string> orders;
+  for (const std::string& command : commands) orders.push_back(RecordValue(command, "/Document/Order/item_name"));
+  return orders;
+}
+
 bool Contains(std::string_view text, std::string_view part) { return text.find(part) != text.npos; }
 
 size_t Occurrences(std::string_view text, std::string_view part) {

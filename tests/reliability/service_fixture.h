@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "support/module_session.h"
 #include "support/order_documents.h"
@@ -63,6 +64,9 @@ class ServiceFixture : public test_support::ModuleSession {
   void TearDown() override;
 
   std::string LogText() const { return ReadText(logPath_); }
+  // Waits for `count` title commands, stops the service and gives the order
+  // name that each command's record carries (see NewOrderNamed).
+  std::vector<std::string> SentOrders(size_t count);
 };
 
 }  // namespace reliability

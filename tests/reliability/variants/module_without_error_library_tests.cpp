@@ -21,10 +21,7 @@ TEST_P(WithoutErrorLibrary, FailuresAreLoggedAndTheServiceGoesOn) {
   EXPECT_EQ(Deliver(NewOrderNamed(u"first")), 0);
   EXPECT_EQ(Deliver(kBroken), 0);
   EXPECT_EQ(Deliver(NewOrderNamed(u"third")), 0);
-  const std::vector<std::string> commands = Commands(2);
-  Stop();
-  ASSERT_EQ(commands.size(), 2u);
-  EXPECT_EQ(RecordValue(commands[1], "/Document/Order/item_name"), "third");
+  EXPECT_EQ(SentOrders(2), (std::vector<std::string>{"first", "third"}));
   const std::string log = LogText();
   EXPECT_TRUE(Contains(log, " Error 2433: Exception processing XML: " + Utf8(kBroken) + "\r\n")) << log;
   EXPECT_TRUE(Contains(log, " Error report 2433 ended with: " + std::string(kNotLoaded) + "\r\n")) << log;
