@@ -29,10 +29,9 @@ std::vector<ShiftDocument> ReadShift(const std::string& folder) {
 
 // The order document with its predecessor attached, as the sender attaches it.
 std::string AttachedOrder(const std::vector<ShiftDocument>& shift, size_t index) {
-  const std::u16string text = platform::Utf8ToUtf16(shift[index % shift.size()].order);
-  if (index == 0) return platform::Utf16ToUtf8(xml::JoinLinesCrLf(text));
-  const std::u16string prev = platform::Utf8ToUtf16(shift[(index - 1) % shift.size()].order);
-  return platform::Utf16ToUtf8(AttachPrevXml(text, StripXmlDeclaration(prev)).Text);
+  const std::string& text = shift[index % shift.size()].order;
+  if (index == 0) return xml::JoinLinesCrLf(text);
+  return AttachPrevXml(text, StripXmlDeclaration(shift[(index - 1) % shift.size()].order)).Text;
 }
 
 }  // namespace bench

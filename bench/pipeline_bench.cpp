@@ -119,6 +119,9 @@ double TimePipeline(const Options& o, const Mode& mode, const std::vector<bench:
                     const fs::path& logFile) {
   host::SubstituteHost services;
   Configure(services, mode.testMode, mode.logLevel, logFile);
+  // Counted, not kept: copying every command would be the host's work, not
+  // the module's.
+  services.KeepQueries(false);
   bench::ModuleSession session(o.module, services.Services());
 
   const size_t warm = shift.size();
@@ -129,7 +132,7 @@ double TimePipeline(const Options& o, const Mode& mode, const std::vector<bench:
   for (size_t i = 0; i < o.docs; ++i) session.Deliver(shift[(warm + i) % shift.size()].delivery);
   if (!services.WaitForQueries(warm + o.docs, kWaitLimit)) throw std::runtime_error("title commands are missing");
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  if (services.Queries().size() != warm + o.docs) throw std::runtime_error("more title commands than documents");
+  if (services.QueryCount() != warm + o.docs) throw std::runtime_error("more title commands than documents");
   return seconds;
 }
 
@@ -191,27 +194,23 @@ int Throughput(const Options& o) {
   }
 
   const double floorSeconds = floorRuns.empty() ? 0 : Median(floorRuns);
+  const double roundTripSeconds = roundTripRuns.empty() ? 0 : Median(roundTripRuns);
   std::printf("%zu documents per run (a shift of %zu deliveries, cycled), median of %d runs\n", o.docs, shift.size(),
               o.repeat);
-  std::printf("%-28s %9s %12s %10s %15s\n", "pipeline", "log level", "documents/s", "us/doc", "pipeline/floor");
-  if (!floorRuns.empty()) {
-    std::printf("%-28s %9s %12.0f %10.1f %15s\n", "floor (libxslt directly)", "-",
-                static_cast<double>(o.docs) / floorSeconds, floorSeconds * 1e6 / static_cast<double>(o.docs), "1.00");
-  }
-  if (!roundTripRuns.empty()) {
-    const double seconds = Median(roundTripRuns);
-    char ratio[32] = "-";
-    if (!floorRuns.empty()) std::snprintf(ratio, sizeof ratio, "%.2f", seconds / floorSeconds);
-    std::printf("%-28s %9s %12.0f %10.1f %15s\n", "floor + round trips", "-", static_cast<double>(o.docs) / seconds,
-                seconds * 1e6 / static_cast<double>(o.docs), ratio);
-  }
+  std::printf("%-28s %9s %12s %10s %15s %15s\n", "pipeline", "log level", "documents/s", "us/doc", "pipeline/floor",
+              "/ round trips");
+  auto row = [&](const char* name, const char* level, double seconds) {
+    char toFloor[32] = "-";
+    char toRoundTrips[32] = "-";
+    if (floorSeconds > 0) std::snprintf(toFloor, sizeof toFloor, "%.2f", seconds / floorSeconds);
+    if (roundTripSeconds > 0) std::snprintf(toRoundTrips, sizeof toRoundTrips, "%.2f", seconds / roundTripSeconds);
+    std::printf("%-28s %9s %12.0f %10.1f %15s %15s\n", name, level, static_cast<double>(o.docs) / seconds,
+                seconds * 1e6 / static_cast<double>(o.docs), toFloor, toRoundTrips);
+  };
+  if (!floorRuns.empty()) row("floor (libxslt directly)", "-", floorSeconds);
+  if (!roundTripRuns.empty()) row("floor + round trips", "-", roundTripSeconds);
   for (size_t m = 0; m < modes.size(); ++m) {
-    if (modeRuns[m].empty()) continue;
-    const double seconds = Median(modeRuns[m]);
-    char ratio[32] = "-";
-    if (!floorRuns.empty()) std::snprintf(ratio, sizeof ratio, "%.2f", seconds / floorSeconds);
-    std::printf("%-28s %9d %12.0f %10.1f %15s\n", modes[m].name, modes[m].logLevel,
-                static_cast<double>(o.docs) / seconds, seconds * 1e6 / static_cast<double>(o.docs), ratio);
+    if (!modeRuns[m].empty()) row(modes[m].name, std::to_string(modes[m].logLevel).c_str(), Median(modeRuns[m]));
   }
   return 0;
 }

@@ -5,7 +5,6 @@
 #include "frame/DetachedHostWork.h"
 #include "frame/HostServices.h"
 #include "frame/HostSlots.h"
-#include "platform/codepage.h"
 
 using namespace hostslots;
 
@@ -32,11 +31,11 @@ class AnswerString {
   }
 
   char** Ref() { return &str_; }
-  std::u16string Read() const {
+  std::string Read() const {
     if (str_ == nullptr) return {};
     const int32_t length = CallRegisterSlot<int32_t>(host_, kHostStringLength, static_cast<const char*>(str_));
     if (length <= 0) return {};
-    return platform::Utf8ToUtf16(std::string_view(str_, static_cast<size_t>(length)));
+    return std::string(str_, static_cast<size_t>(length));
   }
 
  private:
@@ -65,15 +64,17 @@ class QueryRef {
 
 }  // namespace
 
-std::u16string SendXmlQuery(const std::u16string& Xml) {
+std::string SendXmlQuery(std::string_view Xml) {
   if (!frame::HostCallsAllowed()) return {};
   QueryRef host(frame::CurrentHostServices());
   if (!host) return {};
   QueryRef query(host.Query(IID_iTQ3HostXmlQuery));
   if (!query) return {};
   // Built by concatenation: the query's text is never a format.
-  std::string document = kQueryHead;
-  document += platform::Utf16ToUtf8(Xml);
+  std::string document;
+  document.reserve(sizeof kQueryHead + Xml.size() + sizeof kQueryTail);
+  document += kQueryHead;
+  document += Xml;
   document += kQueryTail;
 
   AnswerString answer(host.get());

@@ -2,9 +2,10 @@
 // The one way the module sends XML to the host: the host XML query interface
 // of the host services. Called from any thread.
 #include <string>
+#include <string_view>
 
-// Wraps Xml (without a declaration of its own) in a TQ3Query document, sends
-// it as UTF-8 and returns the host's answer. Without host services, or when
+// Wraps Xml (UTF-8, without a declaration of its own) in a TQ3Query document,
+// sends it and returns the host's answer (UTF-8, as the host wrote it). Without host services, or when
 // the host offers no query interface, nothing is sent and the answer is
 // empty. A failure raised by the host's query method reaches the caller; the
 // answer host string is released in every case once the query was sent,
@@ -12,4 +13,4 @@
 // one sends nothing, and one that was inside the query when it was cut off
 // leaves the answer string and its references, and returns empty (or passes
 // the host's failure on).
-std::u16string SendXmlQuery(const std::u16string& Xml);
+std::string SendXmlQuery(std::string_view Xml);

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/codepage.h"
 #include "standart/stdtypes/Exception.h"
 #include "title/ApplyStylesheet.h"
 
@@ -17,7 +16,8 @@ class Owner : public TStylesheetOwner {
  public:
   bool testMode = false;
   bool TestMode() const override { return testMode; }
-  void LogMessage(int32_t, const std::u16string&) override {}
+  bool LogEnabled(int32_t) const override { return true; }
+  void LogMessage(int32_t, std::string_view) override {}
 };
 
 const char* const kStylesheets[] = {"Mode_1",  "Mode_2",  "Mode_3",  "Mode_4",  "Mode_5",  "Mode_6",
@@ -33,10 +33,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static TStylesheetTransformer transformer(owner, 1);
   owner.testMode = (data[0] & 0x80) != 0;
   const char* name = kStylesheets[(data[0] & 0x7f) % (sizeof kStylesheets / sizeof kStylesheets[0])];
-  const std::u16string text = platform::Utf8ToUtf16(std::string_view(reinterpret_cast<const char*>(data + 1), size - 1));
+  const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
   try {
-    const std::u16string result = transformer.ApplyStylesheet(name, text);
-    if (!result.empty() && !result.starts_with(u"<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n")) std::abort();
+    const std::string result = transformer.ApplyStylesheet(name, text);
+    if (!result.empty() && !result.starts_with("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n")) std::abort();
   } catch (const EXmlError&) {
   }
   return 0;

@@ -30,6 +30,10 @@ class TLogThread {
   // a directive without its argument throws EAssertionFailed.
   void Log(int32_t aLogLevel, const std::u16string& Msg, std::span<const std::u16string> Params);
 
+  // Whether Log would write a line of this level: callers ask before they
+  // build a text that would only be dropped.
+  bool Enabled(int32_t aLogLevel) const noexcept { return aLogLevel <= FLogLevel && FWriter; }
+
   int32_t LogLevel() const { return FLogLevel; }
   void SetLogLevel(int32_t aLogLevel) { FLogLevel = aLogLevel; }
   bool TestMode() const { return FTestMode; }

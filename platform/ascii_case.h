@@ -24,9 +24,9 @@ constexpr bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
 }
 
 // Where `part` first stands in `text`, or npos.
-constexpr size_t FindIgnoringAsciiCase(std::u16string_view text, std::u16string_view part) {
-  const auto found = std::search(text.begin(), text.end(), part.begin(), part.end(), detail::SameAsciiLower<char16_t>);
-  return found == text.end() && !part.empty() ? std::u16string_view::npos : size_t(found - text.begin());
+constexpr size_t FindIgnoringAsciiCase(std::string_view text, std::string_view part) {
+  const auto found = std::search(text.begin(), text.end(), part.begin(), part.end(), detail::SameAsciiLower<char>);
+  return found == text.end() && !part.empty() ? std::string_view::npos : size_t(found - text.begin());
 }
 
 }  // namespace platform

@@ -5,6 +5,18 @@
 <xsl:decimal-format name="money" decimal-separator="." grouping-separator=" "/>
 <xsl:decimal-format name="quantity" decimal-separator="." grouping-separator=" "/>
 
+<!-- What the line template asks of the whole document or the whole order,
+     found once per document instead of once per line: the change records by
+     the line they concern, the voids by the element they stand in, the last
+     record of each change log, the lines deleted by such a record, and
+     whether an order is a purchase. Like the paths they stand for, they see
+     the previous document in PrevXML too. -->
+<xsl:key name="ChangesOfLine" match="*/ChangeLog/*" use="@line_guid"/>
+<xsl:key name="VoidsIn" match="Void" use="generate-id(..)"/>
+<xsl:variable name="LastChanges" select="/*//ChangeLog/*[last()]"/>
+<xsl:variable name="LinesDeletedLast" select="//ChangeLog/*[last()][@deleted='1']/@line_guid"/>
+<xsl:variable name="PurchaseOrder" select="/*//Order/@purchase='1'"/>
+
 <!-- A modifier added several times is shown as that many entries of one. -->
 <xsl:template name="ModiLoop">
   <xsl:param name="node"/>
@@ -65,15 +77,15 @@
   <xsl:param name="deleted" select="0"/>
   <xsl:variable name="qnt">
     <xsl:choose>
-      <xsl:when test="/*//Order/@purchase='1'"><xsl:value-of select="-@quantity"/></xsl:when>
+      <xsl:when test="$PurchaseOrder"><xsl:value-of select="-@quantity"/></xsl:when>
       <xsl:when test="name()='Component'"><xsl:value-of select="@count * ../@quantity"/></xsl:when>
       <xsl:otherwise><xsl:value-of select="@quantity"/></xsl:otherwise>
     </xsl:choose>
   </xsl:variable>
-  <xsl:if test="(($qnt != 0) or (/*[@Situation=14]) or (/*//ChangeLog/*[@line_guid=current()/@line_guid])) and not (($qnt = 0) and (current()/@line_guid=//ChangeLog/*[last()][@deleted='1']/@line_guid))">
+  <xsl:if test="(($qnt != 0) or (/*[@Situation=14]) or key('ChangesOfLine', @line_guid)) and not (($qnt = 0) and (current()/@line_guid=$LinesDeletedLast))">
     <xsl:variable name="ChangedQnt">
       <xsl:choose>
-        <xsl:when test="$deleted = 0"><xsl:value-of select="/*//ChangeLog/*[last()][@line_guid=current()/@line_guid]/@newvalue - /*//ChangeLog/*[last()][@line_guid=current()/@line_guid]/@oldvalue"/></xsl:when>
+        <xsl:when test="$deleted = 0"><xsl:value-of select="$LastChanges[@line_guid=current()/@line_guid]/@newvalue - $LastChanges[@line_guid=current()/@line_guid]/@oldvalue"/></xsl:when>
         <xsl:otherwise><xsl:value-of select="number(concat('-', $qnt))"/></xsl:otherwise>
       </xsl:choose>
     </xsl:variable>
@@ -97,17 +109,17 @@
       <xsl:if test="../@printed">
         <xsl:attribute name="Store"><xsl:value-of select="../@printed"/></xsl:attribute>
       </xsl:if>
-      <xsl:if test="(sum(Void/@quantity) or sum(../Void/@quantity)) and ((/*//ChangeLog/*[@line_guid=current()/@line_guid]))">
-        <xsl:attribute name="Void"><xsl:value-of select="format-number((sum(Void/@quantity) + sum(../Void/@quantity)) div 1000, '0.000', 'quantity')"/></xsl:attribute>
+      <xsl:if test="(sum(Void/@quantity) or sum(key('VoidsIn', generate-id(..))/@quantity)) and key('ChangesOfLine', @line_guid)">
+        <xsl:attribute name="Void"><xsl:value-of select="format-number((sum(Void/@quantity) + sum(key('VoidsIn', generate-id(..))/@quantity)) div 1000, '0.000', 'quantity')"/></xsl:attribute>
       </xsl:if>
-      <xsl:attribute name="New"><xsl:value-of select="count(/*//ChangeLog/*[last()][@new='1' and @uni=current()/@uni])"/></xsl:attribute>
+      <xsl:attribute name="New"><xsl:value-of select="count($LastChanges[@new='1' and @uni=current()/@uni])"/></xsl:attribute>
       <xsl:if test="$deleted != 0">
         <xsl:attribute name="Qnt">0.000</xsl:attribute>
       </xsl:if>
       <xsl:if test="$ChangedQnt &lt; 0">
         <xsl:attribute name="Changed">2</xsl:attribute>
       </xsl:if>
-      <xsl:if test="($ChangedQnt &gt; 0) and /*//ChangeLog/*[last()][@line_guid=current()/@line_guid and (@changed='1' or @new='1')]">
+      <xsl:if test="($ChangedQnt &gt; 0) and $LastChanges[@line_guid=current()/@line_guid and (@changed='1' or @new='1')]">
         <xsl:attribute name="Changed">1</xsl:attribute>
       </xsl:if>
       <xsl:if test="(name()!='Combo' and (Modi)) or (Consum)">

@@ -5,6 +5,9 @@
 <xsl:output method="xml" encoding="UTF-8"/>
 <xsl:decimal-format name="money" decimal-separator="." grouping-separator=" "/>
 <xsl:decimal-format name="quantity" decimal-separator="." grouping-separator=" "/>
+<!-- Asked once per document, not once per line; the previous document in
+     PrevXML counts too. -->
+<xsl:variable name="PurchaseOrder" select="/*//Order/@purchase='1'"/>
 
 <xsl:template match="a">
   <Document item_code="{@Situation}" item_name="{@name}" guid="{@guid}">
@@ -137,7 +140,7 @@
     <guid><xsl:value-of select="@guid"/></guid>
     <item_price><xsl:value-of select="format-number(@price div 100,'#.00','money')"/></item_price>
     <item_count>
-      <xsl:if test="/*//Order/@purchase='1'">
+      <xsl:if test="$PurchaseOrder">
         <xsl:text>-</xsl:text>
       </xsl:if>
       <xsl:value-of select="format-number(@quantity div 1000,'#.000','quantity')"/>

@@ -1,12 +1,12 @@
 #include "title/ApplyStylesheet.h"
 
+#include <libxslt/imports.h>
 #include <libxslt/security.h>
 #include <libxslt/transform.h>
 #include <libxslt/xsltInternals.h>
 #include <libxslt/xsltutils.h>
 
 #include <span>
-#include <vector>
 
 #include "platform/codepage.h"
 #include "standart/stdtypes/Exception.h"
@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr std::u16string_view kFirstLine = u"<?xml version=\"1.0\" encoding=\"utf-8\"?>";
+constexpr std::string_view kFirstLine = "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
 const xmlChar* const kVersionAttribute = BAD_CAST "title_dll_version";
 
 // Compiles the completed stylesheet; takes the document over.
@@ -35,48 +35,58 @@ xml::StylesheetPtr Compile(xml::DocPtr doc) {
 }
 
 // Applies `style` to `input` with a context that may read and write neither
-// files nor the network; libxslt's template depth limit stays in force.
-xml::DocPtr Transform(xsltStylesheet* style, xmlDoc* input) {
+// files nor the network; libxslt's template depth limit stays in force. A
+// stylesheet that strips whitespace changes the document it reads: `input`
+// is then freed, so that nothing else reads it.
+xml::DocPtr Transform(xsltStylesheet* style, xml::DocPtr& input) {
   xml::ErrorCollector errors;
-  xml::ErrorCapture capture(errors);
-  xml::SecurityPrefsPtr prefs(xsltNewSecurityPrefs());
-  if (!prefs) throw EXmlError("out of memory creating the transformation");
-  for (xsltSecurityOption option :
-       {XSLT_SECPREF_READ_FILE, XSLT_SECPREF_WRITE_FILE, XSLT_SECPREF_CREATE_DIRECTORY,
-        XSLT_SECPREF_READ_NETWORK, XSLT_SECPREF_WRITE_NETWORK}) {
-    xsltSetSecurityPrefs(prefs.get(), option, xsltSecurityForbid);
+  xml::DocPtr result;
+  bool strips = false;
+  bool failed = false;
+  {
+    xml::ErrorCapture capture(errors);
+    xml::SecurityPrefsPtr prefs(xsltNewSecurityPrefs());
+    if (!prefs) throw EXmlError("out of memory creating the transformation");
+    for (xsltSecurityOption option :
+         {XSLT_SECPREF_READ_FILE, XSLT_SECPREF_WRITE_FILE, XSLT_SECPREF_CREATE_DIRECTORY,
+          XSLT_SECPREF_READ_NETWORK, XSLT_SECPREF_WRITE_NETWORK}) {
+      xsltSetSecurityPrefs(prefs.get(), option, xsltSecurityForbid);
+    }
+    xml::TransformCtxtPtr ctxt(xsltNewTransformContext(style, input.get()));
+    if (!ctxt || xsltSetCtxtSecurityPrefs(prefs.get(), ctxt.get()) != 0) {
+      throw EXmlError("out of memory creating the transformation");
+    }
+    xsltSetTransformErrorFunc(ctxt.get(), &errors, xml::CollectGenericError);
+    strips = xsltNeedElemSpaceHandling(ctxt.get()) != 0;
+    // No stylesheet has a template for the document node, so starting there
+    // is starting at the root element.
+    result.reset(xsltApplyStylesheetUser(style, input.get(), nullptr, nullptr, nullptr, ctxt.get()));
+    failed = !result || ctxt->state != XSLT_STATE_OK;
   }
-  xml::TransformCtxtPtr ctxt(xsltNewTransformContext(style, input));
-  if (!ctxt || xsltSetCtxtSecurityPrefs(prefs.get(), ctxt.get()) != 0) {
-    throw EXmlError("out of memory creating the transformation");
-  }
-  xsltSetTransformErrorFunc(ctxt.get(), &errors, xml::CollectGenericError);
-  // No stylesheet has a template for the document node, so starting there is
-  // starting at the root element.
-  xml::DocPtr result(xsltApplyStylesheetUser(style, input, nullptr, nullptr, nullptr, ctxt.get()));
-  if (!result || ctxt->state != XSLT_STATE_OK) {
+  if (strips) input.reset();
+  if (failed) {
     const std::string message = errors.Message();
     throw EXmlError("the transformation failed" + (message.empty() ? std::string() : ": " + message));
   }
   return result;
 }
 
-void AppendLines(std::u16string_view text, size_t skip, std::u16string& out) {
-  const std::vector<std::u16string_view> lines = xml::SplitLines(text);
-  for (size_t i = skip; i < lines.size(); ++i) {
-    out += lines[i];
-    out += u"\r\n";
-  }
-}
-
 // One top-level element of the result: serialized, parsed again, stamped,
-// serialized; the lines after the declaration.
-void AppendElementLines(xmlNode* element, const std::string* version, std::u16string& out) {
-  xml::DocPtr single(xmlNewDoc(BAD_CAST "1.0"));
-  xmlNode* copy = single ? xmlDocCopyNode(element, single.get(), 1) : nullptr;
-  if (copy == nullptr) throw EXmlError("out of memory copying the transformation result");
-  xmlDocSetRootElement(single.get(), copy);
-  xml::DocPtr reparsed = xml::ParseXmlBytes(xml::SerializeXml(single.get()));
+// serialized; the lines after the declaration. An element that is the
+// result's only node is serialized with its document, which writes it
+// exactly as a document of its own would.
+void AppendElementLines(xml::Parser& parser, xmlDoc* result, xmlNode* element, const std::string* version,
+                        std::string& out) {
+  xml::DocPtr single;
+  xmlDoc* source = result;
+  if (element->prev != nullptr || element->next != nullptr) {
+    single.reset(xmlNewDoc(BAD_CAST "1.0"));
+    xmlNode* copy = single ? xmlDocCopyNode(element, single.get(), 1) : nullptr;
+    if (copy == nullptr) throw EXmlError("out of memory copying the transformation result");
+    xmlDocSetRootElement(single.get(), copy);
+    source = single.get();
+  }
+  xml::DocPtr reparsed = parser.Bytes(xml::SerializeXml(source));
   if (version != nullptr) {
     xmlNode* root = xmlDocGetRootElement(reparsed.get());
     // Removed first, so that the stamp is always the last attribute.
@@ -85,24 +95,24 @@ void AppendElementLines(xmlNode* element, const std::string* version, std::u16st
       throw EXmlError("out of memory stamping the transformation result");
     }
   }
-  AppendLines(platform::Utf8ToUtf16(xml::SerializeXml(reparsed.get())), 1, out);
+  xml::AppendLinesCrLf(xml::SerializeXml(reparsed.get()), 1, out);
 }
 
 // The text handed on: the fixed declaration line, then every top-level node
 // of the result on lines of its own (several elements may come from one
 // stylesheet; each keeps its place and gets its own stamp).
-std::u16string PostProcess(xmlDoc* result, const std::string* version) {
-  std::u16string out(kFirstLine);
-  out += u"\r\n";
+std::string PostProcess(xml::Parser& parser, xmlDoc* result, const std::string* version) {
+  std::string out(kFirstLine);
+  out += "\r\n";
   bool element = false;
   for (xmlNode* node = result->children; node != nullptr; node = node->next) {
     if (node->type == XML_ELEMENT_NODE) {
       element = true;
-      AppendElementLines(node, version, out);
+      AppendElementLines(parser, result, node, version, out);
     } else if (node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE) {
       throw EXmlError("the transformation result holds text outside an element");
     } else {
-      AppendLines(platform::Utf8ToUtf16(xml::SerializeXmlNode(node)), 0, out);
+      xml::AppendLinesCrLf(xml::SerializeXmlNode(node), 0, out);
     }
   }
   if (!element) throw EXmlError("the transformation result holds no element");
@@ -117,17 +127,16 @@ TStylesheetTransformer::TStylesheetTransformer(TStylesheetOwner& owner, int32_t 
   xml::InitXmlEngine();
 }
 
-std::u16string TStylesheetTransformer::ApplyStylesheet(std::string_view ResourceName,
-                                                       std::u16string_view Text) {
+std::string TStylesheetTransformer::ApplyStylesheet(std::string_view ResourceName, std::string_view Text) {
   xml::DocPtr none;
   return ApplyStylesheet(ResourceName, Text, none);
 }
 
-std::u16string TStylesheetTransformer::ApplyStylesheet(std::string_view ResourceName, std::u16string_view Text,
-                                                       xml::DocPtr& Parsed) {
+std::string TStylesheetTransformer::ApplyStylesheet(std::string_view ResourceName, std::string_view Text,
+                                                    xml::DocPtr& Parsed) {
   const std::optional<std::string_view> resource = lookup_(ResourceName);
   if (!resource) return {};
-  xml::DocPtr input = Parsed ? std::move(Parsed) : xml::ParseXmlText(Text);
+  if (!Parsed) Parsed = parser_.Text(Text);
   if (CommonXSL.empty()) {
     const std::optional<std::string_view> common = lookup_("COMMON");
     if (!common) throw EXmlError("the stylesheet resource COMMON is missing");
@@ -140,20 +149,20 @@ std::u16string TStylesheetTransformer::ApplyStylesheet(std::string_view Resource
     // the text is completed. The text is completed as UTF-8: the serializer
     // writes UTF-8 and declares it, and "%" is never part of a longer
     // sequence, so it is the text the characters would give.
-    xml::DocPtr parsed = xml::ParseXmlBytes(*resource);
+    xml::DocPtr parsed = parser_.Bytes(*resource);
     const std::optional<std::string> completed =
         FormatStrict(xml::SerializeXml(parsed.get()), std::span(&CommonText, 1));
     if (!completed) throw EXmlError("the stylesheet holds a \"%\" other than one \"%s\" or a doubled \"%%\"");
-    xml::StylesheetPtr style = Compile(xml::ParseXmlBytes(*completed));
-    xml::DocPtr result = Transform(style.get(), input.get());
+    xml::StylesheetPtr style = Compile(parser_.Bytes(*completed));
+    xml::DocPtr result = Transform(style.get(), Parsed);
     // The result is read with the same settings as every other text: blank
     // text alone is no content.
     xml::RemoveBlankTextNodes(result.get());
     if (result->children == nullptr) return {};
     const std::string version = std::to_string(dllVersion_);
-    return PostProcess(result.get(), owner_.TestMode() ? nullptr : &version);
+    return PostProcess(parser_, result.get(), owner_.TestMode() ? nullptr : &version);
   } catch (const std::exception& e) {
-    owner_.LogMessage(0, platform::Utf8ToUtf16(std::string(ResourceName) + ": " + e.what()));
+    if (owner_.LogEnabled(0)) owner_.LogMessage(0, std::string(ResourceName) + ": " + e.what());
     return {};
   }
 }

@@ -9,14 +9,20 @@
 #include <string_view>
 
 #include "platform/resources.h"
+#include "title/xml/XmlDocument.h"
 #include "title/xml/XmlPtr.h"
 
-// What the transformation needs from the title service.
+// What the transformation needs from the title service, on the thread that
+// processes documents.
 class TStylesheetOwner {
  public:
   virtual ~TStylesheetOwner() = default;
   virtual bool TestMode() const = 0;
-  virtual void LogMessage(int32_t Level, const std::u16string& Msg) = 0;
+  // Whether a line of this level would be written; nothing is built for one
+  // that would not.
+  virtual bool LogEnabled(int32_t Level) const = 0;
+  // One time-stamped line (UTF-8).
+  virtual void LogMessage(int32_t Level, std::string_view Msg) = 0;
 };
 
 // Finds a stylesheet resource by name (ASCII case ignored); the bytes must
@@ -31,21 +37,22 @@ class TStylesheetTransformer {
   TStylesheetTransformer(TStylesheetOwner& owner, int32_t dllVersion,
                          ResourceLookup lookup = platform::ModuleResource);
 
-  // The result of transforming the document `Text` with the stylesheet
-  // resource `ResourceName`: the fixed line <?xml version="1.0"
-  // encoding="utf-8"?>, then the result's top-level nodes, every line ended
-  // by CR LF. Outside test mode each top-level element carries
-  // title_dll_version as its last attribute.
+  // The result of transforming the document `Text` (UTF-8) with the
+  // stylesheet resource `ResourceName`, as UTF-8: the fixed line <?xml
+  // version="1.0" encoding="utf-8"?>, then the result's top-level nodes,
+  // every line ended by CR LF. Outside test mode each top-level element
+  // carries title_dll_version as its last attribute.
   // Empty text when there is no such resource (nothing logged, Text not
   // parsed), when the transformation gives nothing, or when the stylesheet or
   // the transformation fails (its message logged at level 0).
   // Throws EXmlError when Text is not well-formed or COMMON is missing (the
   // caller reports it).
-  std::u16string ApplyStylesheet(std::string_view ResourceName, std::u16string_view Text);
-  // The same, but when Parsed holds a document (the one parsed from Text by
-  // the caller) and the resource exists, that document is transformed and
-  // Parsed left empty, so that Text is not parsed once more.
-  std::u16string ApplyStylesheet(std::string_view ResourceName, std::u16string_view Text, xml::DocPtr& Parsed);
+  std::string ApplyStylesheet(std::string_view ResourceName, std::string_view Text);
+  // The same, reading Text from Parsed: when the resource exists and Parsed
+  // is empty, Text is parsed into it. The document stays in Parsed for the
+  // next transformation of the same text (a transformation only reads it),
+  // unless the stylesheet strips whitespace from it; Parsed is then empty.
+  std::string ApplyStylesheet(std::string_view ResourceName, std::string_view Text, xml::DocPtr& Parsed);
 
   // CommonXSL has been read.
   bool CommonLoaded() const { return !CommonXSL.empty(); }
@@ -59,4 +66,5 @@ class TStylesheetTransformer {
   // CommonXSL as text (UTF-8), converted once when it is read, since every
   // stylesheet is completed with it.
   std::string CommonText;
+  xml::Parser parser_;
 };

@@ -33,36 +33,40 @@ xmlNode* FirstChildElementNamed(xmlNode* parent, std::string_view name) {
   return nullptr;
 }
 
-std::u16string Payload(xmlNode* custDisp) {
+std::string Payload(xmlNode* custDisp) {
   if (!custDisp || !custDisp->children) return {};
   xmlNode* only = custDisp->children;
   if (only->next || (only->type != XML_TEXT_NODE && only->type != XML_CDATA_SECTION_NODE))
     throw EXmlError("CUST_DISP holds other content than one text or CDATA section");
-  return platform::Utf8ToUtf16(only->content ? Chars(only->content) : "");
+  return only->content ? Chars(only->content) : "";
 }
 
-bool IsBlank(std::u16string_view text) { return text.find_first_not_of(u" \t\r\n") == text.npos; }
+bool IsBlank(std::string_view text) { return text.find_first_not_of(" \t\r\n") == text.npos; }
+
+int32_t SituationOf(xmlDoc* payload) {
+  const std::optional<std::string> situation = Attribute(Root(payload), "Situation");
+  return situation ? ParseSituation(*situation) : 0;
+}
 
 }  // namespace
 
-int32_t GetSituation(std::u16string_view payload) {
-  const xml::DocPtr doc = xml::ParseXmlText(payload);
-  const std::optional<std::string> situation = Attribute(Root(doc.get()), "Situation");
-  return situation ? ParseSituation(platform::Utf8ToUtf16(*situation)) : 0;
-}
+int32_t GetSituation(std::string_view payload) { return SituationOf(xml::ParseXmlText(payload).get()); }
 
 std::optional<TAcceptedXml> ReadDelivery(std::u16string_view delivery) {
   if (!Contains(delivery, u"XmlTransport") || !Contains(delivery, u"CUST_DISP")) return std::nullopt;
   // The module turns the delivery into UTF-8 itself, so it is read as UTF-8
   // whatever encoding its declaration names.
-  const xml::DocPtr doc = xml::ParseXmlText(delivery);
+  const xml::DocPtr doc = xml::ParseXmlText(platform::Utf16ToUtf8(delivery));
   xmlNode* root = Root(doc.get());
   const std::optional<std::string> cmd = Attribute(root, "CMD");
   if (!cmd) throw EXmlError("The delivery's root has no CMD attribute");
   if (!platform::EqualIgnoringAsciiCase(*cmd, "XmlTransport")) return std::nullopt;
-  std::u16string payload = Payload(FirstChildElementNamed(root, "CUST_DISP"));
+  std::string payload = Payload(FirstChildElementNamed(root, "CUST_DISP"));
   if (IsBlank(payload)) return std::nullopt;
-  const int32_t situation = GetSituation(payload);
-  if (situation == 2 || situation == 17) return std::nullopt;
-  return TAcceptedXml{std::move(payload), situation};
+  TAcceptedXml accepted;
+  accepted.Tree = xml::ParseXmlText(payload, accepted.RootTagEnd);
+  accepted.Situation = SituationOf(accepted.Tree.get());
+  if (accepted.Situation == 2 || accepted.Situation == 17) return std::nullopt;
+  accepted.Payload = std::move(payload);
+  return accepted;
 }

@@ -6,9 +6,15 @@
 #include <string>
 #include <string_view>
 
+#include "title/xml/XmlPtr.h"
+
 struct TAcceptedXml {
-  std::u16string Payload;  // the host order document, as delivered
+  std::string Payload;  // the host order document, as delivered, in UTF-8
   int32_t Situation = 0;
+  // The payload as the filter parsed it, while nothing else has it: the
+  // title pipeline may read it instead of parsing the payload again.
+  xml::DocPtr Tree;
+  size_t RootTagEnd = 0;  // in Payload: where the root's start tag closes, with Tree
 };
 
 // The order document of an "XmlTransport" delivery whose CUST_DISP holds one,
@@ -20,5 +26,5 @@ struct TAcceptedXml {
 std::optional<TAcceptedXml> ReadDelivery(std::u16string_view delivery);
 
 // The Situation attribute of the payload's root (0 when missing or not a
-// number). Throws when the payload is not well-formed.
-int32_t GetSituation(std::u16string_view payload);
+// number). Throws when the payload (UTF-8) is not well-formed.
+int32_t GetSituation(std::string_view payload);

@@ -3,11 +3,14 @@
 // failures it handles.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 class TLogThread;
 
-// One line: the local time stamp, a blank, then msg. Nothing without a log.
-void LogWithTime(TLogThread* log, int32_t level, const std::u16string& msg) noexcept;
+// One line: the local time stamp, a blank, then msg (UTF-8). Nothing without
+// a log or when the log would not write the line; the time stamp is then not
+// built either.
+void LogWithTime(TLogThread* log, int32_t level, std::string_view msg) noexcept;
 
 // The message of the exception being handled; call inside a catch block.
 std::u16string HandledExceptionMessage();

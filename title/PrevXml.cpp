@@ -1,6 +1,8 @@
 #include "title/PrevXml.h"
 
-#include <vector>
+#include <libxml/tree.h>
+
+#include <algorithm>
 
 #include "platform/ascii_case.h"
 #include "standart/stdtypes/Exception.h"
@@ -9,35 +11,54 @@
 
 namespace {
 
-bool IsXmlBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
+bool IsXmlBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-std::u16string PrevXmlElement(std::u16string_view prev) {
-  return u"<PrevXML>" + std::u16string(prev) + u"</PrevXML>";
+constexpr std::string_view kDeclaration = "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
+constexpr std::string_view kOpen = "<PrevXML>";
+constexpr std::string_view kClose = "</PrevXML>";
+
+// The first CR or LF from `from` on; the text's size when there is none.
+size_t FindLineBreak(std::string_view text, size_t from) {
+  const auto it = std::find_if(text.begin() + static_cast<std::ptrdiff_t>(std::min(from, text.size())), text.end(),
+                               [](char c) { return c == '\r' || c == '\n'; });
+  return static_cast<size_t>(it - text.begin());
+}
+
+void AppendPrevXmlElement(std::string_view prev, std::string& out) {
+  out += kOpen;
+  out += prev;
+  out += kClose;
 }
 
 }  // namespace
 
-std::optional<std::u16string> AttachPrevXmlAsLine(std::u16string_view text, std::u16string_view prev) {
-  std::vector<std::u16string_view> lines = xml::SplitLines(text);
+std::optional<std::string> AttachPrevXmlAsLine(std::string_view text, std::string_view prev) {
+  const std::vector<std::string_view> lines = xml::SplitLines(text);
   if (lines.size() < 2) return std::nullopt;
-  const std::u16string prevLine = PrevXmlElement(prev);
-  lines.insert(lines.begin() + 2, prevLine);
-  std::u16string out;
-  out.reserve(text.size() + prevLine.size() + 2 * lines.size());
-  for (std::u16string_view line : lines) {
-    out += line;
-    out += u"\r\n";
+  std::string out;
+  out.reserve(text.size() + prev.size() + kOpen.size() + kClose.size() + 2 * lines.size() + 2);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (i == 2) {
+      AppendPrevXmlElement(prev, out);
+      out += "\r\n";
+    }
+    out += lines[i];
+    out += "\r\n";
+  }
+  if (lines.size() == 2) {
+    AppendPrevXmlElement(prev, out);
+    out += "\r\n";
   }
   return out;
 }
 
-std::u16string AttachPrevXmlInRoot(std::u16string_view text, std::u16string_view prev) {
+std::string AttachPrevXmlInRoot(std::string_view text, std::string_view prev) {
   const xml::RootStartTag tag = xml::FindRootStartTag(text);
-  std::u16string out(text.substr(0, tag.end));
-  out += u'>';
-  out += PrevXmlElement(prev);
+  std::string out(text.substr(0, tag.end));
+  out += '>';
+  AppendPrevXmlElement(prev, out);
   if (tag.empty) {
-    out += u"</" + tag.name + u">";
+    out += "</" + tag.name + ">";
     out += text.substr(tag.end + 2);
   } else {
     out += text.substr(tag.end + 1);
@@ -45,8 +66,8 @@ std::u16string AttachPrevXmlInRoot(std::u16string_view text, std::u16string_view
   return out;
 }
 
-TAttachedXml AttachPrevXml(std::u16string_view text, std::u16string_view prev) {
-  if (std::optional<std::u16string> asLine = AttachPrevXmlAsLine(text, prev)) {
+TAttachedXml AttachPrevXml(std::string_view text, std::string_view prev) {
+  if (std::optional<std::string> asLine = AttachPrevXmlAsLine(text, prev)) {
     try {
       xml::DocPtr doc = xml::ParseXmlText(*asLine);
       return {std::move(*asLine), std::move(doc), false};
@@ -54,21 +75,54 @@ TAttachedXml AttachPrevXml(std::u16string_view text, std::u16string_view prev) {
       // The line landed outside the root or inside a tag: the layout differs.
     }
   }
-  std::u16string inRoot = AttachPrevXmlInRoot(text, prev);
+  std::string inRoot = AttachPrevXmlInRoot(text, prev);
   xml::DocPtr doc = xml::ParseXmlText(inRoot);
   return {std::move(inRoot), std::move(doc), true};
 }
 
-std::u16string StripXmlDeclaration(std::u16string_view text) {
-  static constexpr std::u16string_view kDeclaration = u"<?xml version=\"1.0\" encoding=\"utf-8\"?>";
+bool TakesPrevTree(std::string_view text, size_t rootTagEnd, const xmlDoc* doc) {
+  const xmlNode* root = xmlDocGetRootElement(doc);
+  if (root == nullptr || root->ns != nullptr || root->nsDef != nullptr || doc->intSubset != nullptr) return false;
+  const size_t firstBreak = FindLineBreak(text, 0);
+  if (firstBreak == text.size()) return false;
+  const size_t secondLine = firstBreak + (text.compare(firstBreak, 2, "\r\n") == 0 ? 2 : 1);
+  const size_t secondBreak = FindLineBreak(text, secondLine);
+  return secondBreak < text.size() && rootTagEnd + 1 == secondBreak && text[rootTagEnd] == '>';
+}
+
+bool IsAttachableTree(std::string_view text, const xmlDoc* prev) {
+  return text.starts_with(kDeclaration) && prev->intSubset == nullptr && xmlDocGetRootElement(prev) != nullptr;
+}
+
+xmlNode* AttachPrevTree(xmlDoc* doc, const xmlDoc* prev) {
+  xmlNode* root = xmlDocGetRootElement(doc);
+  xmlNode* element = xmlNewDocNode(doc, nullptr, BAD_CAST "PrevXML", nullptr);
+  if (element == nullptr) throw EXmlError("out of memory attaching the previous document");
+  if (root->children != nullptr ? xmlAddPrevSibling(root->children, element) == nullptr
+                                : xmlAddChild(root, element) == nullptr) {
+    xmlFreeNode(element);
+    throw EXmlError("out of memory attaching the previous document");
+  }
+  // A document's top level holds no text, so nothing merges here.
+  for (const xmlNode* node = prev->children; node != nullptr; node = node->next) {
+    xmlNode* copy = xmlDocCopyNode(const_cast<xmlNode*>(node), doc, 1);
+    if (copy == nullptr || xmlAddChild(element, copy) == nullptr) {
+      xmlFreeNode(copy);
+      throw EXmlError("out of memory attaching the previous document");
+    }
+  }
+  return element;
+}
+
+std::string StripXmlDeclaration(std::string_view text) {
   const size_t found = platform::FindIgnoringAsciiCase(text, kDeclaration);
-  std::u16string out(text);
-  if (found != std::u16string_view::npos) out.erase(found, kDeclaration.size());
+  std::string out(text);
+  if (found != std::string_view::npos) out.erase(found, kDeclaration.size());
   // Any other declaration would stand inside PrevXML, where none is allowed.
-  static constexpr std::u16string_view kStart = u"<?xml";
+  static constexpr std::string_view kStart = "<?xml";
   if (out.starts_with(kStart) && out.size() > kStart.size() && IsXmlBlank(out[kStart.size()])) {
-    const size_t end = out.find(u"?>", kStart.size());
-    if (end != std::u16string::npos) out.erase(0, end + 2);
+    const size_t end = out.find("?>", kStart.size());
+    if (end != std::string::npos) out.erase(0, end + 2);
   }
   return out;
 }

@@ -1,23 +1,20 @@
 #include "title/SenderThread.h"
 
-#include <optional>
 #include <string>
 
 #include "frame/XmlQuery.h"
 #include "logging/LogThreadUnit.h"
-#include "standart/stdtypes/Exception.h"
+#include "platform/codepage.h"
 #include "title/FailureReport.h"
-#include "title/LogTime.h"
-#include "title/PrevXml.h"
-#include "title/TitleCommand.h"
-#include "title/TitleServerInterface.h"
-#include "title/xml/XmlDocument.h"
 #include "title/xml/XmlEngine.h"
 
 namespace {
 
 constexpr uint32_t kIdleWakeMs = 60000;
 constexpr uint32_t kStopPollMs = 100;
+// A document queued behind this many keeps only its text: the parsed trees
+// a long queue would hold take many times the texts' memory.
+constexpr size_t kQueuedTrees = 16;
 
 // The sender whose document this thread is processing, if any: a delivery
 // made from inside that processing is queued rather than processed nested.
@@ -38,8 +35,8 @@ class ProcessingMark {
 
 }  // namespace
 
-TSenderThread::TSenderThread(TORBVideoTitleServerInterface& owner)
-    : Intf(&owner), transformer_(*this, TORBVideoTitleServerInterface::CurrentDLLVersion()) {
+TSenderThread::TSenderThread(TLogThread& log, int32_t dllVersion)
+    : log_(&log), testMode_(log.TestMode()), pipeline_(*this, dllVersion) {
   thread_ = std::make_unique<platform::Thread>([this] { Execute(); });
 }
 
@@ -49,26 +46,25 @@ TSenderThread::~TSenderThread() {
   // uses is freed.
 }
 
-void TSenderThread::Enqueue(std::u16string text, int32_t situation) {
-  platform::Lock lock(cs);
-  XMLs.push_back({std::move(text), situation});
+void TSenderThread::Deliver(TAcceptedXml document) {
+  if (testMode_ && tProcessingSender != this) {
+    try {
+      ProcessLocked(document);
+    } catch (...) {
+      Report(101, HandledExceptionMessage());
+    }
+  } else {
+    xml::DocPtr spare;
+    platform::Lock lock(cs);
+    if (XMLs.size() >= kQueuedTrees) spare = std::move(document.Tree);
+    XMLs.push_back(std::move(document));
+  }
+  ShowEvent.Set();
 }
 
 size_t TSenderThread::QueuedCount() {
   platform::Lock lock(cs);
   return XMLs.size();
-}
-
-void TSenderThread::ProcessNow(const std::u16string& text, int32_t situation) {
-  if (tProcessingSender == this) {
-    Enqueue(text, situation);
-    return;
-  }
-  try {
-    ProcessLocked({text, situation});
-  } catch (...) {
-    ReportFailure(101, HandledExceptionMessage());
-  }
 }
 
 void TSenderThread::Terminate() {
@@ -91,48 +87,58 @@ void TSenderThread::Abandon(std::unique_ptr<TSenderThread> sender) {
   // for the sender's last host calls, and the module stays loaded for the
   // rest of the thread.
   self->detached_.emplace();
-  self->Intf = nullptr;
+  self->log_ = nullptr;
   self->terminateRequested_ = true;
   self->self_ = std::move(sender);
 }
 
-void TSenderThread::ReportFailure(int32_t code, const std::u16string& text) noexcept {
-  ReportHandledFailure(Intf ? Intf->LogThread.get() : nullptr, code, text);
+void TSenderThread::Report(int32_t code, const std::u16string& text) noexcept {
+  ReportHandledFailure(log_, code, text);
 }
 
-bool TSenderThread::TestMode() const { return Intf && Intf->LogThread && Intf->LogThread->TestMode(); }
+bool TSenderThread::TestMode() const { return testMode_; }
 
-void TSenderThread::LogMessage(int32_t level, const std::u16string& msg) {
-  LogWithTime(Intf ? Intf->LogThread.get() : nullptr, level, msg);
+bool TSenderThread::LogEnabled(int32_t Level) const { return log_ && log_->Enabled(Level); }
+
+void TSenderThread::LogMessage(int32_t Level, std::string_view Msg) { LogWithTime(log_, Level, Msg); }
+
+void TSenderThread::Log(int32_t Level, std::string_view Msg) {
+  if (!LogEnabled(Level)) return;
+  try {
+    log_->Log(Level, platform::Utf8ToUtf16(Msg));
+  } catch (...) {
+    // Only converting the text can fail (memory); the log itself never raises.
+  }
 }
 
-void TSenderThread::Log(int32_t level, const std::u16string& msg) noexcept {
-  if (Intf && Intf->LogThread) Intf->LogThread->Log(level, msg);
-}
+void TSenderThread::ReportFailure(int32_t Code, const std::u16string& Text) { Report(Code, Text); }
 
-bool TSenderThread::StopRequested() const { return terminateRequested_ || (Intf && Intf->InDestroy); }
+void TSenderThread::SendCommand(std::string_view Command) { SendXmlQuery(Command); }
 
 void TSenderThread::Execute() {
   xml::InitXmlEngine();
-  while (!StopRequested()) {
+  while (!terminateRequested_) {
     try {
       if (QueuedCount() == 0) ShowEvent.Wait(kIdleWakeMs);
-      std::optional<TQueuedXml> item;
+      TAcceptedXml* item = nullptr;
       {
         platform::Lock lock(cs);
-        if (!XMLs.empty()) item = XMLs.front();
+        if (!XMLs.empty()) item = &XMLs.front();
       }
       if (!item) continue;
       try {
         ProcessLocked(*item);
       } catch (...) {
-        ReportFailure(101, HandledExceptionMessage());
+        Report(101, HandledExceptionMessage());
       }
       // A failed document leaves the queue too: it is reported, never retried.
+      // What it still holds is freed outside the lock.
+      TAcceptedXml done;
       platform::Lock lock(cs);
+      done = std::move(XMLs.front());
       XMLs.pop_front();
     } catch (...) {
-      ReportFailure(101, HandledExceptionMessage());
+      Report(101, HandledExceptionMessage());
     }
   }
   // Abandoned, the sender frees itself here, on its own thread.
@@ -140,56 +146,8 @@ void TSenderThread::Execute() {
   WasTerminated = true;
 }
 
-void TSenderThread::ProcessLocked(const TQueuedXml& item) {
+void TSenderThread::ProcessLocked(TAcceptedXml& item) {
   platform::Lock lock(processCs_);
   ProcessingMark mark(this);
-  ProcessXml(item.Text, item.Situation);
-}
-
-std::u16string TSenderThread::WithPrevious(const std::u16string& Text, xml::DocPtr& Parsed) {
-  if (PrevXML.empty()) return Text;
-  try {
-    TAttachedXml attached = AttachPrevXml(Text, PrevXML);
-    if (attached.InRoot)
-      LogMessage(256,
-                 u"The document's layout does not take the previous document as its third line: it is "
-                 u"attached right after the root's start tag");
-    Parsed = std::move(attached.Doc);
-    return std::move(attached.Text);
-  } catch (const EXmlError&) {
-    // A document that is bad on its own fails here and keeps PrevXML; a sound
-    // one goes on alone, so one bad previous document cannot fail every
-    // later one.
-    Parsed = xml::ParseXmlText(Text);
-    ReportFailure(101, u"The document goes on without its previous document, which breaks its XML: " +
-                           HandledExceptionMessage());
-    return Text;
-  }
-}
-
-void TSenderThread::ProcessXml(const std::u16string& Text, int32_t Situation) {
-  // The document read to choose the text is the first transformation's
-  // input; the second reads the text anew.
-  xml::DocPtr parsed;
-  const std::u16string input = WithPrevious(Text, parsed);
-  Log(2, input);
-  const std::u16string title = transformer_.ApplyStylesheet("Mode_" + std::to_string(Situation), input, parsed);
-  const std::u16string record = transformer_.ApplyStylesheet("ZAV_BK", input, parsed);
-  SendTitles(title, record);
-  PrevXML = StripXmlDeclaration(Text);
-}
-
-void TSenderThread::SendTitles(const std::u16string& Title, const std::u16string& Record) {
-  const std::u16string command = BuildTitleCommand(Title, Record);
-  Log(1, LogTimeNow());
-  if (!Title.empty()) {
-    if (TestMode()) {
-      Log(256, Title);
-    } else {
-      Log(1, Title);
-      Log(1, Record);
-    }
-    Log(256, u"<Printing is complete>\r\n");
-  }
-  SendXmlQuery(command);
+  pipeline_.ProcessXml(item);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The worker of the title service: takes the accepted order documents one at a
-// time in arrival order, attaches the previously processed document, runs the
-// situation and back-office stylesheets and sends both results to the host.
+// time in arrival order and runs each through the title pipeline, on a
+// thread of its own (or, in test mode, on the host's delivering thread).
 #include <atomic>
 #include <cstdint>
 #include <deque>
@@ -13,36 +13,29 @@
 #include "platform/critical_section.h"
 #include "platform/event.h"
 #include "platform/thread.h"
-#include "title/ApplyStylesheet.h"
-#include "title/xml/XmlPtr.h"
+#include "title/TitlePipeline.h"
 
-class TORBVideoTitleServerInterface;
+class TLogThread;
 
-struct TQueuedXml {
-  std::u16string Text;
-  int32_t Situation = 0;
-};
-
-class TSenderThread : public TStylesheetOwner {
+class TSenderThread : private TTitlePipelineOwner {
  public:
-  // Starts the thread once every field exists; the owner outlives the thread
-  // unless it hands the sender over with Abandon.
-  explicit TSenderThread(TORBVideoTitleServerInterface& owner);
+  // Starts the thread once every field exists. `log` (its test mode too) is
+  // the owner's and outlives the sender unless the owner hands the sender
+  // over with Abandon.
+  TSenderThread(TLogThread& log, int32_t dllVersion);
   // Requests the stop and waits until the thread has ended (unless called on
   // the thread itself); entries still queued are discarded.
   ~TSenderThread() override;
   TSenderThread(const TSenderThread&) = delete;
   TSenderThread& operator=(const TSenderThread&) = delete;
 
-  // Host threads: appends under cs. The caller sets ShowEvent.
-  void Enqueue(std::u16string text, int32_t situation);
+  // Host threads: hands on an accepted order document and wakes the loop.
+  // Queued under cs; in test mode processed at once instead, one thread at a
+  // time, a failure reported with 101 and ending here. A delivery made from
+  // inside that processing on the same thread (a host delivering again from
+  // its query handler) is queued.
+  void Deliver(TAcceptedXml document);
   size_t QueuedCount();
-
-  // Test mode, on the host's calling thread: processes the document at once,
-  // one thread at a time; a failure is reported with 101 and ends here. A
-  // delivery made from inside that processing on the same thread (a host
-  // delivering again from its query handler) is queued instead.
-  void ProcessNow(const std::u16string& text, int32_t situation);
 
   // The owner's stop request; the document in hand is finished first.
   void Terminate();
@@ -50,47 +43,46 @@ class TSenderThread : public TStylesheetOwner {
   void WaitUntilTerminated();
   bool IsSenderThread() const;
   // Called by the owner being destroyed on this very thread (a host releasing
-  // from inside its query handler): the sender drops its owner link, leaves
-  // its loop after the document in hand and frees itself when the thread
-  // ends. Until then it is detached host work, which DONEDLL waits for.
+  // from inside its query handler): the sender drops its link to the owner's
+  // log, leaves its loop after the document in hand and frees itself when
+  // the thread ends. Until then it is detached host work, which DONEDLL
+  // waits for.
   static void Abandon(std::unique_ptr<TSenderThread> sender);
 
+ private:
+  // TTitlePipelineOwner, on the processing thread.
+  bool TestMode() const override;
+  bool LogEnabled(int32_t Level) const override;
+  void LogMessage(int32_t Level, std::string_view Msg) override;
+  void Log(int32_t Level, std::string_view Msg) override;
+  void ReportFailure(int32_t Code, const std::u16string& Text) override;
+  void SendCommand(std::string_view Command) override;
+
+  void Execute();
+  // Processes under the processing lock; marks this thread as processing.
+  void ProcessLocked(TAcceptedXml& item);
   // Reports a failure being handled (call inside a catch block): one line at
   // level 0 in the log, then the error library; what that raises ends here.
-  void ReportFailure(int32_t code, const std::u16string& text) noexcept;
+  void Report(int32_t code, const std::u16string& text) noexcept;
 
-  // TStylesheetOwner: the transformations run on the processing thread.
-  bool TestMode() const override;
-  void LogMessage(int32_t level, const std::u16string& msg) override;
-
-  TORBVideoTitleServerInterface* Intf;  // the owner, not owned; empty once abandoned
-  platform::CriticalSection cs;         // guards XMLs only, held for single list operations
+  TLogThread* log_;  // not owned; empty once abandoned
+  const bool testMode_;
+  platform::CriticalSection cs;  // guards XMLs only, held for single list operations
   platform::AutoResetEvent ShowEvent;
-  std::deque<TQueuedXml> XMLs;  // guarded by cs
   std::atomic<bool> WasTerminated{false};
-  // The last document whose processing ran to its end, without its declaration.
-  std::u16string PrevXML;
-
- private:
-  void Execute();
-  bool StopRequested() const;
-  // Processes under the processing lock; marks this thread as processing.
-  void ProcessLocked(const TQueuedXml& item);
-  void ProcessXml(const std::u16string& Text, int32_t Situation);
-  // The text to transform: the document with PrevXML attached (as a line,
-  // or inside the root when the line does not fit), or the document alone
-  // when neither is well-formed but the document is (reported with 101).
-  // Parsed gets the text's document when it had to be parsed to choose it.
-  std::u16string WithPrevious(const std::u16string& Text, xml::DocPtr& Parsed);
-  void SendTitles(const std::u16string& Title, const std::u16string& Record);
-  void Log(int32_t level, const std::u16string& msg) noexcept;
-
   std::atomic<bool> terminateRequested_{false};
   // Processing runs on one thread at a time (the sender, or host threads in
   // test mode). Taken before cs, never while holding it.
   platform::CriticalSection processCs_;
-  TStylesheetTransformer transformer_;               // holds the cached COMMON block
   std::unique_ptr<TSenderThread> self_;              // set by Abandon: the thread frees the sender
   std::optional<frame::DetachedHostWork> detached_;  // set by Abandon, on the thread
-  std::unique_ptr<platform::Thread> thread_;         // last: starts after, ends before the rest
+  // The queue and the pipeline hold XML trees and parsers. Declared after
+  // detached_, they are freed before it: an abandoned sender frees them while
+  // DONEDLL still waits for it, not while the process and the XML library
+  // may be ending.
+  // Only the loop takes entries off the front, so the one in hand stays
+  // where it is while it is processed and others are appended.
+  std::deque<TAcceptedXml> XMLs;  // guarded by cs
+  TTitlePipeline pipeline_;
+  std::unique_ptr<platform::Thread> thread_;  // last: starts after, ends before the rest
 };

@@ -5,4 +5,4 @@
 
 // An optional sign followed by decimal digits within the signed 32-bit range;
 // anything else (blanks, hex, an empty text, an overflow) reads as 0.
-int32_t ParseSituation(std::u16string_view text);
+int32_t ParseSituation(std::string_view text);

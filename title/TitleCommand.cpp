@@ -1,57 +1,49 @@
 #include "title/TitleCommand.h"
 
-#include <libxml/tree.h>
-
-#include <string>
-
-#include "platform/codepage.h"
-#include "standart/stdtypes/Exception.h"
 #include "title/xml/Lines.h"
-#include "title/xml/XmlDocument.h"
 
 namespace {
 
-// A CDATA section made with provisional data, then given the text, so that an
-// empty text still leaves an (empty) section.
-void AppendCData(xmlDoc* doc, xmlNode* parent, std::u16string_view text) {
-  xmlNode* cdata = xmlNewCDataBlock(doc, reinterpret_cast<const xmlChar*>("DATA"), 4);
-  if (!cdata) throw EXmlError("Cannot create a CDATA section for the title command");
-  if (!xmlAddChild(parent, cdata)) {
-    xmlFreeNode(cdata);
-    throw EXmlError("Cannot add a CDATA section to the title command");
-  }
-  const std::string utf8 = platform::Utf16ToUtf8(text);
-  xmlNodeSetContentLen(cdata, reinterpret_cast<const xmlChar*>(utf8.data()), static_cast<int>(utf8.size()));
-}
+constexpr std::string_view kHead = "<TQ3CMD CMD=\"XmlTransport\"><ORBVIDEO_SEND_TITLE>";
+constexpr std::string_view kMiddle = "</ORBVIDEO_SEND_TITLE><ORBVIDEO_ZAV_TITLE>";
+constexpr std::string_view kTail = "</ORBVIDEO_ZAV_TITLE></TQ3CMD>";
 
-std::u16string_view TrimBlanksAndControls(std::u16string_view text) {
-  while (!text.empty() && text.front() <= u' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() <= u' ') text.remove_suffix(1);
-  return text;
+// The text as one CDATA section, written as libxml2 writes a CDATA node that
+// holds it: the node's text ends at a NUL, an empty one is "<![CDATA[]]>",
+// and each "]]>" closes the section after its "]]" and opens the next.
+void AppendCData(std::string_view text, std::string& out) {
+  text = text.substr(0, text.find('\0'));
+  if (text.empty()) {
+    out += "<![CDATA[]]>";
+    return;
+  }
+  for (size_t end = text.find("]]>"); end != std::string_view::npos; end = text.find("]]>")) {
+    out += "<![CDATA[";
+    out += text.substr(0, end + 2);
+    out += "]]>";
+    text.remove_prefix(end + 2);
+  }
+  out += "<![CDATA[";
+  out += text;
+  out += "]]>";
 }
 
 }  // namespace
 
-std::u16string BuildTitleCommand(std::u16string_view title, std::u16string_view record) {
-  // The fixed frame is built node by node: <TQ3CMD CMD="XmlTransport"> with
-  // its two empty children.
-  const xml::DocPtr doc(xmlNewDoc(BAD_CAST "1.0"));
-  xmlNode* root = doc ? xmlNewDocNode(doc.get(), nullptr, BAD_CAST "TQ3CMD", nullptr) : nullptr;
-  if (root == nullptr) throw EXmlError("out of memory creating the title command");
-  xmlDocSetRootElement(doc.get(), root);
-  xmlNode* sendTitle = xmlNewChild(root, nullptr, BAD_CAST "ORBVIDEO_SEND_TITLE", nullptr);
-  xmlNode* zavTitle = xmlNewChild(root, nullptr, BAD_CAST "ORBVIDEO_ZAV_TITLE", nullptr);
-  if (xmlNewProp(root, BAD_CAST "CMD", BAD_CAST "XmlTransport") == nullptr || sendTitle == nullptr ||
-      zavTitle == nullptr) {
-    throw EXmlError("out of memory creating the title command");
-  }
-  AppendCData(doc.get(), sendTitle, title);
-  AppendCData(doc.get(), zavTitle, record);
-  // The root alone: the command carries no declaration of its own.
-  std::u16string command = xml::JoinLinesCrLf(platform::Utf8ToUtf16(xml::SerializeXmlNode(root)));
-  const std::u16string_view kept = TrimBlanksAndControls(command);
-  const size_t start = static_cast<size_t>(kept.data() - command.data());
-  command.erase(start + kept.size());
-  command.erase(0, start);
-  return command;
+std::string BuildTitleCommand(std::string_view title, std::string_view record) {
+  std::string command;
+  command.reserve(kHead.size() + kMiddle.size() + kTail.size() + title.size() + record.size() + 64);
+  command += kHead;
+  AppendCData(title, command);
+  command += kMiddle;
+  AppendCData(record, command);
+  command += kTail;
+  // With every line break CR LF already, joining the lines again changes
+  // nothing.
+  if (xml::OnlyCrLfBreaks(command)) return command;
+  // The last line, "...</TQ3CMD>", gets a CR LF too, which the command does
+  // not keep.
+  std::string joined = xml::JoinLinesCrLf(command);
+  joined.resize(joined.size() - 2);
+  return joined;
 }

@@ -5,7 +5,8 @@
 #include <string_view>
 
 // <TQ3CMD CMD="XmlTransport"> with ORBVIDEO_SEND_TITLE and ORBVIDEO_ZAV_TITLE,
-// each holding its text in one CDATA section (empty for an empty text); no XML
-// declaration, line breaks only inside the texts and always CR LF, nothing
-// blank at either end.
-std::u16string BuildTitleCommand(std::u16string_view title, std::u16string_view record);
+// each holding its text (UTF-8) in one CDATA section, byte for byte as the
+// XML engine writes such a section (empty for an empty text, split after
+// "]]" where the text holds "]]>"); no XML declaration, line breaks only
+// inside the texts and always CR LF, nothing blank at either end.
+std::string BuildTitleCommand(std::string_view title, std::string_view record);

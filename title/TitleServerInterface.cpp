@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "platform/codepage.h"
-#include "standart/stdtypes/Format.h"
 #include "title/DeliveryFilter.h"
 #include "title/FailureReport.h"
 #include "title/xml/XmlEngine.h"
@@ -36,13 +35,15 @@ TORBVideoTitleServerInterface::TORBVideoTitleServerInterface(int32_t aNumber) : 
 
 TORBVideoTitleServerInterface::~TORBVideoTitleServerInterface() {
   if (InDestroy.exchange(true)) return;
-  LogMessage(0, u"> Destroy");
+  // The sender starts no other document from here on.
+  if (Sender) Sender->Terminate();
+  LogMessage(0, "> Destroy");
   const size_t unsent = StopSender();
   // The queue goes with the object; the operator sees that titles were lost.
-  if (unsent > 0)
-    LogMessage(0, u"Destroy: " + DecimalText(static_cast<int64_t>(unsent)) +
-                      (unsent == 1 ? u" queued document was not sent" : u" queued documents were not sent"));
-  LogMessage(0, u"< Destroy");
+  if (unsent > 0 && LogThread && LogThread->Enabled(0))
+    LogMessage(0, "Destroy: " + std::to_string(unsent) +
+                      (unsent == 1 ? " queued document was not sent" : " queued documents were not sent"));
+  LogMessage(0, "< Destroy");
   // Detached first: the facade writes out what is queued while it is freed,
   // and nothing may log into it meanwhile.
   std::unique_ptr<TLogThread> log = std::move(LogThread);
@@ -78,9 +79,10 @@ int32_t TORBVideoTitleServerInterface::Initialize() {
   std::u16string logName = platform::AnsiToUtf16(GetStrSetting(0, ""));
   const int32_t logLevel = GetIntSetting(1, 0);
   LogThread = std::make_unique<TLogThread>(logLevel, std::move(logName), testMode);
-  Sender = std::make_unique<TSenderThread>(*this);
-  LogMessage(0, u"Interface initialized ver " + DecimalText(CurrentDLLVersion()) + u", log level " +
-                    DecimalText(LogThread->LogLevel()));
+  Sender = std::make_unique<TSenderThread>(*LogThread, CurrentDLLVersion());
+  if (LogThread->Enabled(0))
+    LogMessage(0, "Interface initialized ver " + std::to_string(CurrentDLLVersion()) + ", log level " +
+                      std::to_string(LogThread->LogLevel()));
   return 0;
 }
 
@@ -88,7 +90,10 @@ int32_t ORB_STDCALL TORBVideoTitleServerInterface::OnReceiveXml(const char16_t* 
   CallReference hold(*this);
   // A delivery answers 0 whatever happens; a failure leaves a line in the log.
   return frame::GuardedCall(
-      kResultOk, [this](const std::u16string& message) { LogMessage(0, u"OnReceiveXml failed: " + message); },
+      kResultOk,
+      [this](const std::u16string& message) {
+        LogMessage(0, "OnReceiveXml failed: " + platform::Utf16ToUtf8(message));
+      },
       [&] {
         Receive(XML);
         return kResultOk;
@@ -98,21 +103,17 @@ int32_t ORB_STDCALL TORBVideoTitleServerInterface::OnReceiveXml(const char16_t* 
 void TORBVideoTitleServerInterface::Receive(const char16_t* XML) {
   xml::InitXmlEngine();
   if (!XML || !Sender) return;
-  const std::u16string delivery(XML);
+  const std::u16string_view delivery(XML);
   std::optional<TAcceptedXml> accepted;
   try {
     accepted = ReadDelivery(delivery);
   } catch (...) {
-    ReportHandledFailure(LogThread.get(), 2433, u"Exception processing XML: " + delivery);
+    ReportHandledFailure(LogThread.get(), 2433, u"Exception processing XML: " + std::u16string(delivery));
     return;
   }
   if (!accepted) return;
-  LogMessage(2, u"OnReceiveXml: " + accepted->Payload);
-  if (LogThread->TestMode())
-    Sender->ProcessNow(accepted->Payload, accepted->Situation);
-  else
-    Sender->Enqueue(std::move(accepted->Payload), accepted->Situation);
-  Sender->ShowEvent.Set();
+  if (LogThread->Enabled(2)) LogMessage(2, "OnReceiveXml: " + accepted->Payload);
+  Sender->Deliver(std::move(*accepted));
 }
 
 int32_t TORBVideoTitleServerInterface::BeforeDestroy(bool& ReadyToDestroy) {
@@ -120,7 +121,7 @@ int32_t TORBVideoTitleServerInterface::BeforeDestroy(bool& ReadyToDestroy) {
   return 0;
 }
 
-void TORBVideoTitleServerInterface::LogMessage(int32_t Level, const std::u16string& Msg) {
+void TORBVideoTitleServerInterface::LogMessage(int32_t Level, std::string_view Msg) {
   LogWithTime(LogThread.get(), Level, Msg);
 }
 

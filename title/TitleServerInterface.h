@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "frame/InterfaceCommon.h"
 #include "logging/LogThreadUnit.h"
@@ -37,15 +38,9 @@ class TORBVideoTitleServerInterface : public tInterfaceCommon, public iTQ3XMLCli
   // Ready when the sender's queue is empty; always 0.
   int32_t BeforeDestroy(bool& ReadyToDestroy);
 
-  // One log line: the local time stamp, a blank, then Msg.
-  void LogMessage(int32_t Level, const std::u16string& Msg);
-
-  // Written before the sender exists and after it has ended: the sender
-  // reads them without a lock.
-  std::unique_ptr<TLogThread> LogThread;
-  std::unique_ptr<TSenderThread> Sender;
-  // Set once, when destruction begins; the sender leaves its loop on it.
-  std::atomic<bool> InDestroy{false};
+  // One log line: the local time stamp, a blank, then Msg (UTF-8); nothing
+  // is built when the log would not write it.
+  void LogMessage(int32_t Level, std::string_view Msg);
 
  protected:
   void* QueryOwnInterface(const TGUID& iid) override;
@@ -55,4 +50,11 @@ class TORBVideoTitleServerInterface : public tInterfaceCommon, public iTQ3XMLCli
   // Stops the sender (or hands it over when called on its own thread); the
   // number of queued documents it leaves unsent.
   size_t StopSender();
+
+  // The log is made before the sender and freed after it has ended (or been
+  // handed over): the sender uses it without a lock.
+  std::unique_ptr<TLogThread> LogThread;
+  std::unique_ptr<TSenderThread> Sender;
+  // Set once, when destruction begins; the sender is asked to stop with it.
+  std::atomic<bool> InDestroy{false};
 };

@@ -1,56 +1,52 @@
 #include "host/cli/Render.h"
 
 #include <cstdio>
-#include <stdexcept>
 
 #include "host/cli/Deliveries.h"
-#include "host/cli/TitlePrinter.h"
 #include "platform/codepage.h"
-#include "title/ApplyStylesheet.h"
-#include "title/PrevXml.h"
-#include "title/Situation.h"
-#include "title/xml/XmlDocument.h"
+#include "title/DeliveryFilter.h"
+#include "title/TitlePipeline.h"
 #include "title/xml/XmlEngine.h"
 
 namespace tq3host {
 
 namespace {
 
-class ConsoleOwner : public TStylesheetOwner {
+// Failures go to standard error; nothing else is logged and nothing is sent.
+class ConsoleOwner : public TTitlePipelineOwner {
  public:
   explicit ConsoleOwner(bool testMode) : testMode_(testMode) {}
   bool TestMode() const override { return testMode_; }
-  void LogMessage(int32_t Level, const std::u16string& Msg) override {
-    std::fprintf(stderr, "log %d: %s\n", Level, platform::Utf16ToUtf8(Msg).c_str());
+  bool LogEnabled(int32_t Level) const override { return Level <= 0; }
+  void LogMessage(int32_t Level, std::string_view Msg) override {
+    std::fprintf(stderr, "log %d: %.*s\n", Level, static_cast<int>(Msg.size()), Msg.data());
   }
+  void Log(int32_t Level, std::string_view Msg) override {
+    if (LogEnabled(Level)) LogMessage(Level, Msg);
+  }
+  void ReportFailure(int32_t Code, const std::u16string& Text) override {
+    std::fprintf(stderr, "error %d: %s\n", Code, platform::Utf16ToUtf8(Text).c_str());
+  }
+  void SendCommand(std::string_view) override {}
 
  private:
   bool testMode_;
 };
 
-int32_t SituationOf(const std::u16string& text) {
-  xml::DocPtr doc = xml::ParseXmlText(text);
-  xmlChar* value = xmlGetProp(xmlDocGetRootElement(doc.get()), BAD_CAST "Situation");
-  const std::string situation = value ? reinterpret_cast<const char*>(value) : "";
-  xmlFree(value);
-  return ParseSituation(platform::Utf8ToUtf16(situation));
-}
-
 }  // namespace
 
 int Render(const Options& o) {
   xml::InitXmlEngine();
-  std::u16string text = platform::Utf8ToUtf16(ReadFile(o.inputs.front()));
-  // The previous document rides along exactly as the sender attaches it.
-  if (!o.prev.empty())
-    text = AttachPrevXml(text, StripXmlDeclaration(platform::Utf8ToUtf16(ReadFile(o.prev)))).Text;
+  TAcceptedXml document;
+  document.Payload = ReadFile(o.inputs.front());
+  document.Situation = GetSituation(document.Payload);
   ConsoleOwner owner(o.testMode);
-  TStylesheetTransformer transformer(owner, 1);
-  const std::string situation = std::to_string(SituationOf(text));
-  const std::string title = platform::Utf16ToUtf8(transformer.ApplyStylesheet("Mode_" + situation, text));
-  const std::string record = platform::Utf16ToUtf8(transformer.ApplyStylesheet("ZAV_BK", text));
-  std::printf("situation title:\n%s\nback-office record:\n%s\n", title.empty() ? "(none)" : title.c_str(),
-              record.c_str());
+  TTitlePipeline pipeline(owner, 1);
+  // The previous document rides along exactly as the sender attaches it.
+  if (!o.prev.empty()) pipeline.SetPrevious(ReadFile(o.prev));
+  const TTitles titles = pipeline.MakeTitles(document);
+  std::printf("situation title:\n%s\nback-office record:\n%s\n",
+              titles.Title.empty() ? "(none)" : titles.Title.c_str(), titles.Record.c_str());
   return 0;
 }
 

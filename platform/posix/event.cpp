@@ -17,11 +17,11 @@ struct Event::Impl {
 Event::Event(bool manualReset, bool initiallySet) : impl_(std::make_unique<Impl>(manualReset, initiallySet)) {}
 Event::~Event() = default;
 
+// Notified under the lock: a waiter that returns and destroys the event
+// cannot do so while Set still touches it.
 void Event::Set() {
-  {
-    std::lock_guard lock(impl_->mutex);
-    impl_->set = true;
-  }
+  std::lock_guard lock(impl_->mutex);
+  impl_->set = true;
   if (impl_->manual)
     impl_->cv.notify_all();
   else

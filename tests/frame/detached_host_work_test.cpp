@@ -120,23 +120,23 @@ TEST_P(CutOffInsideTheQuery, TheThreadLeavesWhatItHoldsOfTheHost) {
     if (raises) throw std::runtime_error("query failed");
     return std::string("<Answer/>");
   });
-  std::optional<std::u16string> answer;
-  std::u16string second = u"unset";
+  std::optional<std::string> answer;
+  std::string second = "unset";
   {
     DetachedThread worker([&] {
       try {
-        answer = SendXmlQuery(u"<Q/>");
+        answer = SendXmlQuery("<Q/>");
       } catch (const std::runtime_error&) {
       }
-      second = SendXmlQuery(u"<Q/>");
+      second = SendXmlQuery("<Q/>");
     });
     ASSERT_TRUE(inside.Wait(kNoHangMs));
     EXPECT_FALSE(frame::WaitForDetachedHostWork(20ms));
     frame::ReleaseHostServices();
     letGo.Set();
   }
-  EXPECT_EQ(answer, raises ? std::nullopt : std::optional<std::u16string>(u""));
-  EXPECT_EQ(second, u"");
+  EXPECT_EQ(answer, raises ? std::nullopt : std::optional<std::string>(""));
+  EXPECT_EQ(second, "");
   EXPECT_EQ(host_.QueryCount(), 1u);
   EXPECT_EQ(host_.LiveHostStrings(), raises ? 0u : 1u) << "an answer string is left";
   EXPECT_EQ(host_.QueryInterfaceRefs(), 1) << "the query interface is left";
@@ -150,11 +150,11 @@ INSTANTIATE_TEST_SUITE_P(HostLetsGo, CutOffInsideTheQuery, ::testing::Bool(),
 // The same query on a thread that is not cut off frees and releases all.
 TEST_F(CutOffQuery, AThreadStillAllowedEndsItsQueryAsUsual) {
   host_.SetQueryHandler([](const std::string&) { return std::string("<Answer/>"); });
-  std::u16string answer;
+  std::string answer;
   {
-    DetachedThread worker([&] { answer = SendXmlQuery(u"<Q/>"); });
+    DetachedThread worker([&] { answer = SendXmlQuery("<Q/>"); });
   }
-  EXPECT_EQ(answer, u"<Answer/>");
+  EXPECT_EQ(answer, "<Answer/>");
   EXPECT_EQ(host_.LiveHostStrings(), 0u);
   EXPECT_EQ(host_.QueryInterfaceRefs(), 0);
   EXPECT_EQ(host_.ServicesRefs(), 1) << "only the module's stored reference";

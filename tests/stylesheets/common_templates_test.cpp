@@ -243,7 +243,7 @@ TEST(SharedTemplates, AbsurdModifierCountFailsCleanly) {
       R"(<Dish code="101" name="Soup" price="450" quantity="1000" uni="11"><Modi name="Salt" count="1000000"/></Dish>)";
   RenderOwner owner(true);
   TStylesheetTransformer transformer(owner, 1);
-  EXPECT_EQ(transformer.ApplyStylesheet("Mode_3", platform::Utf8ToUtf16(doc.Text())), u"");
+  EXPECT_EQ(transformer.ApplyStylesheet("Mode_3", doc.Text()), "");
   ASSERT_FALSE(owner.logged.empty());
   for (const auto& [level, message] : owner.logged) EXPECT_EQ(level, 0);
 }

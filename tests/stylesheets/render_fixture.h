@@ -7,7 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/codepage.h"
 #include "title/ApplyStylesheet.h"
 
 namespace stylesheet_test {
@@ -16,8 +15,9 @@ class RenderOwner : public TStylesheetOwner {
  public:
   explicit RenderOwner(bool testMode) : testMode_(testMode) {}
   bool TestMode() const override { return testMode_; }
-  void LogMessage(int32_t Level, const std::u16string& Msg) override { logged.emplace_back(Level, Msg); }
-  std::vector<std::pair<int32_t, std::u16string>> logged;
+  bool LogEnabled(int32_t) const override { return true; }
+  void LogMessage(int32_t Level, std::string_view Msg) override { logged.emplace_back(Level, Msg); }
+  std::vector<std::pair<int32_t, std::string>> logged;
 
  private:
   bool testMode_;
@@ -28,10 +28,9 @@ class RenderOwner : public TStylesheetOwner {
 inline std::string Render(std::string_view resource, std::string_view document, bool testMode = true) {
   RenderOwner owner(testMode);
   TStylesheetTransformer transformer(owner, 1);
-  const std::u16string result = transformer.ApplyStylesheet(resource, platform::Utf8ToUtf16(document));
-  for (const auto& [level, message] : owner.logged)
-    ADD_FAILURE() << "logged at level " << level << ": " << platform::Utf16ToUtf8(message);
-  return platform::Utf16ToUtf8(result);
+  const std::string result = transformer.ApplyStylesheet(resource, document);
+  for (const auto& [level, message] : owner.logged) ADD_FAILURE() << "logged at level " << level << ": " << message;
+  return result;
 }
 
 // A result as the video system receives it: the fixed declaration line, then

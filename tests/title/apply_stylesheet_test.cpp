@@ -7,7 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/codepage.h"
 #include "platform/resources.h"
 #include "standart/stdtypes/Exception.h"
 #include "title/ApplyStylesheet.h"
@@ -38,15 +37,16 @@ constexpr std::string_view kCommon =
     "<xsl:template name=\"Shared\"><Shared rate=\"100%\"/></xsl:template>\n"
     "<xsl:decimal-format name=\"money\" decimal-separator=\".\" grouping-separator=\" \"/>\n";
 
-constexpr std::u16string_view kDoc = u"<a Situation=\"5\"><Order name=\"T1\" sum=\"12345\"/></a>";
-constexpr std::u16string_view kHeadLine = u"<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n";
+constexpr std::string_view kDoc = "<a Situation=\"5\"><Order name=\"T1\" sum=\"12345\"/></a>";
+constexpr std::string_view kHeadLine = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n";
 
 class FakeOwner : public TStylesheetOwner {
  public:
   bool testMode = false;
-  std::vector<std::pair<int32_t, std::u16string>> log;
+  std::vector<std::pair<int32_t, std::string>> log;
   bool TestMode() const override { return testMode; }
-  void LogMessage(int32_t Level, const std::u16string& Msg) override { log.emplace_back(Level, Msg); }
+  bool LogEnabled(int32_t) const override { return true; }
+  void LogMessage(int32_t Level, std::string_view Msg) override { log.emplace_back(Level, Msg); }
 };
 
 class ApplyStylesheetTest : public ::testing::Test {
@@ -63,7 +63,7 @@ class ApplyStylesheetTest : public ::testing::Test {
     });
   }
 
-  std::u16string Apply(std::string_view body, std::u16string_view doc = kDoc) {
+  std::string Apply(std::string_view body, std::string_view doc = kDoc) {
     Add("MODE_5", Mode(body));
     return Make().ApplyStylesheet("Mode_5", doc);
   }
@@ -82,20 +82,20 @@ TEST_F(ApplyStylesheetTest, TitleHasFixedFirstLineStampLastAndCrLf) {
   EXPECT_EQ(
       Apply("<Title Situation=\"{@Situation}\" Table=\"{Order/@name}\"><xsl:call-template name=\"Shared\"/>"
             "</Title>"),
-      std::u16string(kHeadLine) +
-          u"<Title Situation=\"5\" Table=\"T1\" title_dll_version=\"1\"><Shared rate=\"100%\"/></Title>\r\n");
+      std::string(kHeadLine) +
+          "<Title Situation=\"5\" Table=\"T1\" title_dll_version=\"1\"><Shared rate=\"100%\"/></Title>\r\n");
   EXPECT_TRUE(owner_.log.empty());
 }
 
 TEST_F(ApplyStylesheetTest, TestModeLeavesTheStampOut) {
   owner_.testMode = true;
   EXPECT_EQ(Apply("<Title Table=\"{Order/@name}\"/>"),
-            std::u16string(kHeadLine) + u"<Title Table=\"T1\"/>\r\n");
+            std::string(kHeadLine) + "<Title Table=\"T1\"/>\r\n");
 }
 
 TEST_F(ApplyStylesheetTest, StampIsLastEvenWhenTheStylesheetWritesOne) {
   EXPECT_EQ(Apply("<Title title_dll_version=\"9\" b=\"2\"/>"),
-            std::u16string(kHeadLine) + u"<Title b=\"2\" title_dll_version=\"1\"/>\r\n");
+            std::string(kHeadLine) + "<Title b=\"2\" title_dll_version=\"1\"/>\r\n");
 }
 
 TEST_F(ApplyStylesheetTest, FirstLineIsFixedWhateverTheOutputDeclares) {
@@ -104,32 +104,32 @@ TEST_F(ApplyStylesheetTest, FirstLineIsFixedWhateverTheOutputDeclares) {
       "<xsl:output method=\"xml\" encoding=\"ISO-8859-1\" standalone=\"yes\" indent=\"yes\"/>\n%s\n"
       "<xsl:template match=\"a\"><T><U/></T></xsl:template></xsl:stylesheet>");
   EXPECT_EQ(Make().ApplyStylesheet("Mode_5", kDoc),
-            std::u16string(kHeadLine) + u"<T title_dll_version=\"1\"><U/></T>\r\n");
+            std::string(kHeadLine) + "<T title_dll_version=\"1\"><U/></T>\r\n");
 }
 
 TEST_F(ApplyStylesheetTest, EveryLineBreakBecomesCrLf) {
   // LF written by the stylesheet splits the line; CR in text is written as a
   // character reference by the serializer and so is no line break.
   EXPECT_EQ(Apply("<T><xsl:text>l1&#10;l2&#13;l3&#13;&#10;l4</xsl:text></T>"),
-            std::u16string(kHeadLine) + u"<T title_dll_version=\"1\">l1\r\nl2&#13;l3&#13;\r\nl4</T>\r\n");
+            std::string(kHeadLine) + "<T title_dll_version=\"1\">l1\r\nl2&#13;l3&#13;\r\nl4</T>\r\n");
 }
 
 TEST_F(ApplyStylesheetTest, TwoTopLevelElementsAreKeptInOrderEachStamped) {
   EXPECT_EQ(Apply("<First x=\"1\"/><xsl:comment>between</xsl:comment><Second y=\"2\"><c/></Second>"),
-            std::u16string(kHeadLine) +
-                u"<First x=\"1\" title_dll_version=\"1\"/>\r\n<!--between-->\r\n"
-                u"<Second y=\"2\" title_dll_version=\"1\"><c/></Second>\r\n");
+            std::string(kHeadLine) +
+                "<First x=\"1\" title_dll_version=\"1\"/>\r\n<!--between-->\r\n"
+                "<Second y=\"2\" title_dll_version=\"1\"><c/></Second>\r\n");
 }
 
 TEST_F(ApplyStylesheetTest, NonAsciiSurvivesAsCharacters) {
   // The input declares another encoding: text the module holds is read as
   // characters whatever its declaration says; a byte-order mark is skipped.
-  const std::u16string doc =
-      u"\uFEFF<?xml version=\"1.0\" encoding=\"windows-1251\"?><a><Order name=\"\u0431\u043e\u0440\u0449 "
-      u"\u20ac\"/></a>";
+  const std::string doc =
+      "\uFEFF<?xml version=\"1.0\" encoding=\"windows-1251\"?><a><Order name=\"\u0431\u043e\u0440\u0449 "
+      "\u20ac\"/></a>";
   EXPECT_EQ(
       Apply("<T n=\"{Order/@name}\"/>", doc),
-      std::u16string(kHeadLine) + u"<T n=\"\u0431\u043e\u0440\u0449 \u20ac\" title_dll_version=\"1\"/>\r\n");
+      std::string(kHeadLine) + "<T n=\"\u0431\u043e\u0440\u0449 \u20ac\" title_dll_version=\"1\"/>\r\n");
 }
 
 TEST_F(ApplyStylesheetTest, Utf8CommentInTheStylesheetIsRead) {
@@ -137,7 +137,7 @@ TEST_F(ApplyStylesheetTest, Utf8CommentInTheStylesheetIsRead) {
                     "<!-- \xD0\xBF\xD1\x80\xD0\xB8\xD0\xBC\xD0\xB5\xD1\x80 -->\n%s\n"
                     "<xsl:template match=\"a\"><T/></xsl:template></xsl:stylesheet>");
   EXPECT_EQ(Make().ApplyStylesheet("Mode_5", kDoc),
-            std::u16string(kHeadLine) + u"<T title_dll_version=\"1\"/>\r\n");
+            std::string(kHeadLine) + "<T title_dll_version=\"1\"/>\r\n");
   EXPECT_TRUE(owner_.log.empty());
 }
 
@@ -157,7 +157,7 @@ TEST_F(ApplyStylesheetTest, LookupIgnoresAsciiCase) {
 struct FailureCase {
   const char* name;
   std::string stylesheet;
-  std::u16string expected;  // empty: no result
+  std::string expected;  // empty: no result
   const char* logged;       // nullptr: nothing logged; else a part of the level-0 line
 };
 
@@ -175,7 +175,7 @@ TEST_P(ApplyStylesheetFailures, GiveTheDocumentedResultAndLog) {
   } else {
     ASSERT_EQ(owner_.log.size(), 1u);
     EXPECT_EQ(owner_.log[0].first, 0);
-    const std::string line = platform::Utf16ToUtf8(owner_.log[0].second);
+    const std::string line = owner_.log[0].second;
     EXPECT_NE(line.find("Mode_5: "), std::string::npos) << line;
     EXPECT_NE(line.find(c.logged), std::string::npos) << line;
   }
@@ -185,37 +185,37 @@ INSTANTIATE_TEST_SUITE_P(
     Table, ApplyStylesheetFailures,
     ::testing::Values(
         FailureCase{"DoubledPercentGivesOne", Mode("<T p=\"50%%\"/>"),
-                    std::u16string(kHeadLine) + u"<T p=\"50%\" title_dll_version=\"1\"/>\r\n", nullptr},
+                    std::string(kHeadLine) + "<T p=\"50%\" title_dll_version=\"1\"/>\r\n", nullptr},
         FailureCase{"WithoutPercentUsedUnchanged", Whole("<Zav s=\"{Order/@sum}\"/>"),
-                    std::u16string(kHeadLine) + u"<Zav s=\"12345\" title_dll_version=\"1\"/>\r\n", nullptr},
-        FailureCase{"GateRefusesNoOutput", Mode("<xsl:if test=\"@Situation='6'\"><T/></xsl:if>"), u"",
+                    std::string(kHeadLine) + "<Zav s=\"12345\" title_dll_version=\"1\"/>\r\n", nullptr},
+        FailureCase{"GateRefusesNoOutput", Mode("<xsl:if test=\"@Situation='6'\"><T/></xsl:if>"), "",
                     nullptr},
-        FailureCase{"BlankOutputOnly", Mode("<xsl:text>  &#10; </xsl:text>"), u"", nullptr},
-        FailureCase{"OtherDirective", Mode("<T p=\"%d\"/>"), u"", "%"},
-        FailureCase{"SecondPercentS", Mode("<T p=\"%s\"/>"), u"", "%"},
-        FailureCase{"PercentAsCharacterReference", Mode("<T p=\"&#37;d\"/>"), u"", "%"},
-        FailureCase{"NotWellFormed", Mode("<T>"), u"", "mismatch"},
+        FailureCase{"BlankOutputOnly", Mode("<xsl:text>  &#10; </xsl:text>"), "", nullptr},
+        FailureCase{"OtherDirective", Mode("<T p=\"%d\"/>"), "", "%"},
+        FailureCase{"SecondPercentS", Mode("<T p=\"%s\"/>"), "", "%"},
+        FailureCase{"PercentAsCharacterReference", Mode("<T p=\"&#37;d\"/>"), "", "%"},
+        FailureCase{"NotWellFormed", Mode("<T>"), "", "mismatch"},
         FailureCase{
             "CompletedNotWellFormed",
             std::string(kHead) + "<xsl:template match=\"a\"><T a=\"%s\"/></xsl:template></xsl:stylesheet>",
-            u"", "Unescaped"},
-        FailureCase{"DoesNotCompile", Mode("<xsl:value-of select=\"((\"/>"), u"", "compile"},
+            "", "Unescaped"},
+        FailureCase{"DoesNotCompile", Mode("<xsl:value-of select=\"((\"/>"), "", "compile"},
         FailureCase{"TransformationTerminates",
-                    Mode("<T/><xsl:message terminate=\"yes\">gate broken</xsl:message>"), u"", "gate broken"},
-        FailureCase{"UnknownFunction", Mode("<T v=\"{nosuch(1)}\"/>"), u"", "nosuch"},
+                    Mode("<T/><xsl:message terminate=\"yes\">gate broken</xsl:message>"), "", "gate broken"},
+        FailureCase{"UnknownFunction", Mode("<T v=\"{nosuch(1)}\"/>"), "", "nosuch"},
         FailureCase{"EndlessRecursionStopsAtTheDepthLimit",
                     std::string(kHead) +
                         "%s\n<xsl:template match=\"a\"><T><xsl:call-template name=\"r\"/></T>"
                         "</xsl:template><xsl:template name=\"r\"><xsl:call-template name=\"r\"/>"
                         "</xsl:template></xsl:stylesheet>",
-                    u"", "recursion"},
-        FailureCase{"CommentOnly", Mode("<xsl:comment>c</xsl:comment>"), u"", "no element"},
-        FailureCase{"TextOutsideElement", Mode("<xsl:text>loose</xsl:text>"), u"", "outside"}),
+                    "", "recursion"},
+        FailureCase{"CommentOnly", Mode("<xsl:comment>c</xsl:comment>"), "", "no element"},
+        FailureCase{"TextOutsideElement", Mode("<xsl:text>loose</xsl:text>"), "", "outside"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ApplyStylesheetTest, MissingStylesheetNeitherParsesNorLoadsCommon) {
   TStylesheetTransformer t = Make();
-  EXPECT_EQ(t.ApplyStylesheet("Mode_18", u"<not well-formed"), u"");
+  EXPECT_EQ(t.ApplyStylesheet("Mode_18", "<not well-formed"), "");
   EXPECT_FALSE(t.CommonLoaded());
   EXPECT_EQ(commonReads_, 0);
   EXPECT_TRUE(owner_.log.empty());
@@ -245,25 +245,34 @@ TEST(ApplyStylesheetCommon, MissingIsThrownEmptyIsReadAgain) {
     return platform::FindResourceIn(table, name);
   });
   EXPECT_EQ(empty.ApplyStylesheet("Mode_5", kDoc),
-            std::u16string(kHeadLine) + u"<T title_dll_version=\"1\"/>\r\n");
+            std::string(kHeadLine) + "<T title_dll_version=\"1\"/>\r\n");
   EXPECT_FALSE(empty.CommonLoaded());
   empty.ApplyStylesheet("Mode_5", kDoc);
   EXPECT_EQ(reads, 2);
   EXPECT_TRUE(owner.log.empty());
 }
 
-// A document the caller has parsed already is the one transformed, and only
-// by a stylesheet that exists; the next transformation reads the text again.
-TEST_F(ApplyStylesheetTest, ParsedDocumentGoesToTheFirstStylesheetFound) {
+// A document the caller has parsed already is the one transformed, by every
+// stylesheet that exists, unless a stylesheet strips whitespace from it: the
+// next transformation then reads the text again.
+TEST_F(ApplyStylesheetTest, ParsedDocumentServesEachTransformationThatOnlyReadsIt) {
   owner_.testMode = true;
   Add("MODE_5", Mode("<T n=\"{Order/@name}\"/>"));
+  Add("MODE_6", std::string(kHead) +
+                    "<xsl:strip-space elements=\"*\"/>%s\n<xsl:template match=\"a\"><T n=\"{Order/@name}\"/>"
+                    "</xsl:template></xsl:stylesheet>");
   TStylesheetTransformer t = Make();
-  xml::DocPtr parsed = xml::ParseXmlText(u"<a><Order name=\"parsed\"/></a>");
-  EXPECT_EQ(t.ApplyStylesheet("Mode_18", kDoc, parsed), u"");
+  xml::DocPtr parsed = xml::ParseXmlText("<a><Order name=\"parsed\"/></a>");
+  EXPECT_EQ(t.ApplyStylesheet("Mode_18", kDoc, parsed), "");
   ASSERT_NE(parsed, nullptr);
-  EXPECT_EQ(t.ApplyStylesheet("Mode_5", kDoc, parsed), std::u16string(kHeadLine) + u"<T n=\"parsed\"/>\r\n");
+  for (int call = 0; call < 2; ++call) {
+    EXPECT_EQ(t.ApplyStylesheet("Mode_5", kDoc, parsed), std::string(kHeadLine) + "<T n=\"parsed\"/>\r\n");
+    ASSERT_NE(parsed, nullptr);
+  }
+  EXPECT_EQ(t.ApplyStylesheet("Mode_6", kDoc, parsed), std::string(kHeadLine) + "<T n=\"parsed\"/>\r\n");
   EXPECT_EQ(parsed, nullptr);
-  EXPECT_EQ(t.ApplyStylesheet("Mode_5", kDoc, parsed), std::u16string(kHeadLine) + u"<T n=\"T1\"/>\r\n");
+  EXPECT_EQ(t.ApplyStylesheet("Mode_5", kDoc, parsed), std::string(kHeadLine) + "<T n=\"T1\"/>\r\n");
+  EXPECT_NE(parsed, nullptr) << "the text, parsed for this transformation, is kept for the next";
 }
 
 // COMMON is stored in the system's code page, a stylesheet in whatever
@@ -282,7 +291,7 @@ TEST(ApplyStylesheetCommon, NonAsciiInCommonAndStylesheetArrivesAsCharacters) {
   TStylesheetTransformer t(owner, 1, [&](std::string_view name) { return platform::FindResourceIn(table, name); });
   for (int call = 0; call < 2; ++call) {
     EXPECT_EQ(t.ApplyStylesheet("Mode_5", kDoc),
-              std::u16string(kHeadLine) + u"<T m=\"\u00e9\u00fc\"><S c=\"caf\u00e9 \u20ac 100%\"/></T>\r\n");
+              std::string(kHeadLine) + "<T m=\"\u00e9\u00fc\"><S c=\"caf\u00e9 \u20ac 100%\"/></T>\r\n");
   }
   EXPECT_TRUE(owner.log.empty());
 }
@@ -290,7 +299,7 @@ TEST(ApplyStylesheetCommon, NonAsciiInCommonAndStylesheetArrivesAsCharacters) {
 TEST_F(ApplyStylesheetTest, InputNotWellFormedIsThrownToTheCaller) {
   Add("MODE_5", Mode("<T/>"));
   TStylesheetTransformer t = Make();
-  EXPECT_THROW(t.ApplyStylesheet("Mode_5", u"<a><b></a>"), EXmlError);
+  EXPECT_THROW(t.ApplyStylesheet("Mode_5", "<a><b></a>"), EXmlError);
   EXPECT_TRUE(owner_.log.empty());
 }
 
@@ -307,16 +316,16 @@ TEST_F(ApplyStylesheetTest, FilesAreNeverRead) {
                     "\"/>%s\n<xsl:template match=\"a\"><T/>"
                     "</xsl:template></xsl:stylesheet>");
   TStylesheetTransformer t = Make();
-  EXPECT_EQ(t.ApplyStylesheet("Mode_5", kDoc), u"");
-  EXPECT_EQ(t.ApplyStylesheet("Mode_6", kDoc), u"");
+  EXPECT_EQ(t.ApplyStylesheet("Mode_5", kDoc), "");
+  EXPECT_EQ(t.ApplyStylesheet("Mode_6", kDoc), "");
   ASSERT_EQ(owner_.log.size(), 2u);
-  EXPECT_NE(owner_.log[0].second.find(u"Mode_5: the transformation failed"), std::u16string::npos);
-  EXPECT_NE(owner_.log[1].second.find(u"Mode_6: the stylesheet does not compile"), std::u16string::npos);
-  EXPECT_NE(owner_.log[1].second.find(u"external resource refused"), std::u16string::npos)
-      << platform::Utf16ToUtf8(owner_.log[1].second);
-  for (const auto& [level, line] : owner_.log) EXPECT_EQ(line.find(u"SECRET"), std::u16string::npos);
-  EXPECT_THROW(t.ApplyStylesheet("Mode_5", u"<!DOCTYPE a [<!ENTITY x SYSTEM \"" + platform::Utf8ToUtf16(url) +
-                                               u"\">]><a>&x;</a>"),
+  EXPECT_NE(owner_.log[0].second.find("Mode_5: the transformation failed"), std::string::npos);
+  EXPECT_NE(owner_.log[1].second.find("Mode_6: the stylesheet does not compile"), std::string::npos);
+  EXPECT_NE(owner_.log[1].second.find("external resource refused"), std::string::npos)
+      << owner_.log[1].second;
+  for (const auto& [level, line] : owner_.log) EXPECT_EQ(line.find("SECRET"), std::string::npos);
+  EXPECT_THROW(t.ApplyStylesheet("Mode_5", "<!DOCTYPE a [<!ENTITY x SYSTEM \"" + url +
+                                               "\">]><a>&x;</a>"),
                EXmlError);
   std::filesystem::remove(secret);
 }

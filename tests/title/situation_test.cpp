@@ -5,30 +5,30 @@
 namespace {
 
 TEST(ParseSituation, SignedDecimalWithin32BitsElseZero) {
-  const std::pair<std::u16string, int32_t> cases[] = {
-      {u"5", 5},
-      {u"+17", 17},
-      {u"-3", -3},
-      {u"0012", 12},
-      {u"2147483647", 2147483647},
-      {u"-2147483648", -2147483647 - 1},
-      {u"2147483648", 0},
-      {u"-2147483649", 0},
-      {u"99999999999999999999", 0},
-      {u"", 0},
-      {u"-", 0},
-      {u"+", 0},
-      {u" 5", 0},
-      {u"5 ", 0},
-      {u"0x10", 0},
-      {u"$10", 0},
-      {u"1e3", 0},
-      {u"--1", 0},
-      {u"\u0661", 0},
-      {u"abc", 0},
+  const std::pair<std::string, int32_t> cases[] = {
+      {"5", 5},
+      {"+17", 17},
+      {"-3", -3},
+      {"0012", 12},
+      {"2147483647", 2147483647},
+      {"-2147483648", -2147483647 - 1},
+      {"2147483648", 0},
+      {"-2147483649", 0},
+      {"99999999999999999999", 0},
+      {"", 0},
+      {"-", 0},
+      {"+", 0},
+      {" 5", 0},
+      {"5 ", 0},
+      {"0x10", 0},
+      {"$10", 0},
+      {"1e3", 0},
+      {"--1", 0},
+      {"\xD9\xA1", 0},
+      {"abc", 0},
   };
   for (const auto& [text, expected] : cases)
-    EXPECT_EQ(ParseSituation(text), expected) << std::string(text.begin(), text.end());
+    EXPECT_EQ(ParseSituation(text), expected) << text;
 }
 
 }  // namespace

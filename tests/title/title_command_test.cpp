@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/xml_select.h"
+#include "title/TitleCommand.h"
 #include "title_service_fixture.h"
 
 namespace title_test {
@@ -84,6 +85,29 @@ TEST_F(TitleService, SituationWithoutStylesheetSendsAnEmptyTitleAndTheRecord) {
       << commands[0];
   EXPECT_EQ(test_support::XmlValue(TitlesOf(commands[0]).record, "count(//@title_dll_version)"), "0")
       << "no stamp in test mode";
+}
+
+// The command as the XML engine writes it: a CDATA section is split where
+// its text holds "]]>", ends at a NUL, and every line break becomes CR LF.
+TEST(BuildTitleCommand, WritesTheTextsAsTheEngineWritesCData) {
+  const std::string head = "<TQ3CMD CMD=\"XmlTransport\"><ORBVIDEO_SEND_TITLE>";
+  const std::string middle = "</ORBVIDEO_SEND_TITLE><ORBVIDEO_ZAV_TITLE>";
+  const std::string tail = "</ORBVIDEO_ZAV_TITLE></TQ3CMD>";
+  const struct {
+    std::string title, record, sendTitle, zavTitle;
+  } cases[] = {
+      {"", "", "<![CDATA[]]>", "<![CDATA[]]>"},
+      {kTitleDeclaration + "<T a=\"\xD0\x96\"/>\r\n", "R\r\n",
+       "<![CDATA[" + kTitleDeclaration + "<T a=\"\xD0\x96\"/>\r\n]]>", "<![CDATA[R\r\n]]>"},
+      {"a]]>b", "]]>", "<![CDATA[a]]]]><![CDATA[>b]]>", "<![CDATA[]]]]><![CDATA[>]]>"},
+      {"x]]>]]>", "]]", "<![CDATA[x]]]]><![CDATA[>]]]]><![CDATA[>]]>", "<![CDATA[]]]]>"},
+      {"l1\nl2\rl3\r\n", "\r", "<![CDATA[l1\r\nl2\r\nl3\r\n]]>", "<![CDATA[\r\n]]>"},
+      {std::string("a\0b", 3), std::string("\0", 1), "<![CDATA[a]]>", "<![CDATA[]]>"},
+      {" \t t \r\n", "  ", "<![CDATA[ \t t \r\n]]>", "<![CDATA[  ]]>"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(BuildTitleCommand(c.title, c.record), head + c.sendTitle + middle + c.zavTitle + tail) << c.title;
+  }
 }
 
 struct LogCase {

@@ -22,7 +22,7 @@ std::string Body(const xml::DocPtr& doc) {
   return text.substr(kDecl.size());
 }
 
-std::string ParseMessage(std::u16string_view text) {
+std::string ParseMessage(std::string_view text) {
   try {
     xml::ParseXmlText(text);
   } catch (const EXmlError& e) {
@@ -33,7 +33,7 @@ std::string ParseMessage(std::u16string_view text) {
 }
 
 struct ParseCase {
-  std::u16string input;
+  std::string input;
   std::string body;  // serialization after the declaration line
 };
 
@@ -41,16 +41,16 @@ TEST(XmlDocument, TextParseSettings) {
   const ParseCase cases[] = {
       // Blank-only text goes wherever it stands; other text and CDATA stay
       // (a blank CDATA section too).
-      {u"<a>\n  <b> </b>\n\t<c><![CDATA[ ]]></c> <d>x <e/>\r\n</d><f> <![CDATA[y]]> </f></a>",
+      {"<a>\n  <b> </b>\n\t<c><![CDATA[ ]]></c> <d>x <e/>\r\n</d><f> <![CDATA[y]]> </f></a>",
        "<a><b/><c><![CDATA[ ]]></c><d>x <e/></d><f><![CDATA[y]]></f></a>\n"},
       // Read as characters whatever the declaration names; a BOM is skipped.
-      {u"\uFEFF<?xml version=\"1.0\" encoding=\"windows-1251\"?><a n=\"\u0431\u20ac\"/>",
+      {"\uFEFF<?xml version=\"1.0\" encoding=\"windows-1251\"?><a n=\"\u0431\u20ac\"/>",
        "<a n=\"\xD0\xB1\xE2\x82\xAC\"/>\n"},
-      {u"<?xml version=\"1.0\" encoding=\"UTF-16\"?><a>\u00e9</a>", "<a>\xC3\xA9</a>\n"},
+      {"<?xml version=\"1.0\" encoding=\"UTF-16\"?><a>\u00e9</a>", "<a>\xC3\xA9</a>\n"},
       // An internal entity is kept as a reference, not substituted.
-      {u"<!DOCTYPE a [<!ENTITY e \"v\">]><a>&e;</a>", "<!DOCTYPE a [\n<!ENTITY e \"v\">\n]>\n<a>&e;</a>\n"},
+      {"<!DOCTYPE a [<!ENTITY e \"v\">]><a>&e;</a>", "<!DOCTYPE a [\n<!ENTITY e \"v\">\n]>\n<a>&e;</a>\n"},
       // An external subset is named but never read.
-      {u"<!DOCTYPE a SYSTEM \"file:///nonexistent/orbvidt.dtd\"><a/>",
+      {"<!DOCTYPE a SYSTEM \"file:///nonexistent/orbvidt.dtd\"><a/>",
        "<!DOCTYPE a SYSTEM \"file:///nonexistent/orbvidt.dtd\">\n<a/>\n"},
   };
   for (const ParseCase& c : cases) {
@@ -67,19 +67,19 @@ TEST(XmlDocument, BytesAreDecodedAsTheirDeclarationSays) {
 }
 
 TEST(XmlDocument, EachTopLevelNodeOnItsOwnLine) {
-  const xml::DocPtr doc = xml::ParseXmlText(u"<!--c--><a x=\"1\"><b>t</b></a><?pi d?>");
+  const xml::DocPtr doc = xml::ParseXmlText("<!--c--><a x=\"1\"><b>t</b></a><?pi d?>");
   EXPECT_EQ(xml::SerializeXml(doc.get()),
             std::string(kDecl) + "<!--c-->\n<a x=\"1\"><b>t</b></a>\n<?pi d?>\n");
   EXPECT_EQ(xml::SerializeXmlNode(xmlDocGetRootElement(doc.get())), "<a x=\"1\"><b>t</b></a>");
 }
 
 TEST(XmlDocument, ErrorIsTheEngineMessageForThisParse) {
-  const std::string first = ParseMessage(u"<a><b></a>");
+  const std::string first = ParseMessage("<a><b></a>");
   EXPECT_NE(first.find("mismatch"), std::string::npos) << first;
-  const std::string second = ParseMessage(u"<a x=1/>");
+  const std::string second = ParseMessage("<a x=1/>");
   EXPECT_NE(second.find("AttValue"), std::string::npos) << second;
   EXPECT_EQ(second.find("mismatch"), std::string::npos) << second;
-  EXPECT_FALSE(ParseMessage(u"").empty());
+  EXPECT_FALSE(ParseMessage("").empty());
 }
 
 class XmlDocumentSecurity : public ::testing::Test {
@@ -96,10 +96,9 @@ class XmlDocumentSecurity : public ::testing::Test {
   void TearDown() override { std::filesystem::remove_all(folder_); }
 
   // "file:///tmp/x" or "file:///C:/Users/x": a drive letter takes a slash of its own.
-  std::u16string FileUrl() const {
+  std::string FileUrl() const {
     const std::string path = secretPath_.generic_string();
-    const std::string url = "file://" + std::string(path.starts_with('/') ? "" : "/") + path;
-    return std::u16string(url.begin(), url.end());
+    return "file://" + std::string(path.starts_with('/') ? "" : "/") + path;
   }
 
   std::filesystem::path folder_;
@@ -107,14 +106,14 @@ class XmlDocumentSecurity : public ::testing::Test {
 };
 
 TEST_F(XmlDocumentSecurity, ExternalEntitiesAreRefusedWithoutReading) {
-  const std::u16string docs[] = {
-      u"<!DOCTYPE a [<!ENTITY x SYSTEM \"" + FileUrl() + u"\">]><a>&x;</a>",
-      u"<!DOCTYPE a [<!ENTITY x SYSTEM \"" + FileUrl() + u"\">]><a/>",
-      u"<!DOCTYPE a [<!ENTITY x SYSTEM \"http://192.0.2.1/orbvidt\">]><a>&x;</a>",
-      u"<!DOCTYPE a [<!ENTITY x PUBLIC \"-//x//y\" \"http://192.0.2.1/x\">]><a>&x;</a>",
-      u"<!DOCTYPE a [<!ENTITY % p SYSTEM \"" + FileUrl() + u"\"> %p;]><a/>",
+  const std::string docs[] = {
+      "<!DOCTYPE a [<!ENTITY x SYSTEM \"" + FileUrl() + "\">]><a>&x;</a>",
+      "<!DOCTYPE a [<!ENTITY x SYSTEM \"" + FileUrl() + "\">]><a/>",
+      "<!DOCTYPE a [<!ENTITY x SYSTEM \"http://192.0.2.1/orbvidt\">]><a>&x;</a>",
+      "<!DOCTYPE a [<!ENTITY x PUBLIC \"-//x//y\" \"http://192.0.2.1/x\">]><a>&x;</a>",
+      "<!DOCTYPE a [<!ENTITY % p SYSTEM \"" + FileUrl() + "\"> %p;]><a/>",
   };
-  for (const std::u16string& doc : docs) {
+  for (const std::string& doc : docs) {
     const std::string message = ParseMessage(doc);
     EXPECT_NE(message.find("external entit"), std::string::npos) << message;
     EXPECT_EQ(message.find("SECRET"), std::string::npos) << message;
@@ -122,26 +121,26 @@ TEST_F(XmlDocumentSecurity, ExternalEntitiesAreRefusedWithoutReading) {
 }
 
 TEST_F(XmlDocumentSecurity, ExponentialEntityExpansionFails) {
-  std::u16string doc = u"<!DOCTYPE a [<!ENTITY l0 \"lollollollollollollollollollol\">";
+  std::string doc = "<!DOCTYPE a [<!ENTITY l0 \"lollollollollollollollollollol\">";
   for (int i = 1; i <= 9; ++i) {
-    doc += u"<!ENTITY l" + std::u16string(1, char16_t(u'0' + i)) + u" \"";
-    for (int k = 0; k < 10; ++k) doc += u"&l" + std::u16string(1, char16_t(u'0' + i - 1)) + u";";
-    doc += u"\">";
+    doc += "<!ENTITY l" + std::string(1, char('0' + i)) + " \"";
+    for (int k = 0; k < 10; ++k) doc += "&l" + std::string(1, char('0' + i - 1)) + ";";
+    doc += "\">";
   }
-  doc += u"]><a>&l9;</a>";
+  doc += "]><a>&l9;</a>";
   EXPECT_NE(ParseMessage(doc).find("entity"), std::string::npos);
 }
 
 TEST(XmlDocument, ExcessiveNestingFailsCleanly) {
-  std::u16string doc;
-  for (int i = 0; i < 100000; ++i) doc += u"<a>";
+  std::string doc;
+  for (int i = 0; i < 100000; ++i) doc += "<a>";
   EXPECT_FALSE(ParseMessage(doc).empty());
 }
 
 // Messages are collected per thread: two threads that parse at once each get
 // the message of their own document.
 TEST(XmlDocument, ConcurrentParsesKeepTheirOwnMessages) {
-  auto run = [](std::u16string doc, std::string expected, std::string unexpected, bool& ok) {
+  auto run = [](std::string doc, std::string expected, std::string unexpected, bool& ok) {
     ok = true;
     for (int i = 0; i < 200 && ok; ++i) {
       const std::string message = ParseMessage(doc);
@@ -151,8 +150,8 @@ TEST(XmlDocument, ConcurrentParsesKeepTheirOwnMessages) {
   bool firstOk = false;
   bool secondOk = false;
   {
-    platform::Thread first([&] { run(u"<first></wrong>", "first", "second", firstOk); });
-    platform::Thread second([&] { run(u"<second></bad>", "second", "first", secondOk); });
+    platform::Thread first([&] { run("<first></wrong>", "first", "second", firstOk); });
+    platform::Thread second([&] { run("<second></bad>", "second", "first", secondOk); });
   }
   EXPECT_TRUE(firstOk);
   EXPECT_TRUE(secondOk);
@@ -183,22 +182,31 @@ TEST(XmlErrorCollector, CaptureRoutesOnlyWhileAliveAndNests) {
 }
 
 struct LinesCase {
-  std::u16string in;
-  std::u16string out;
+  std::string in;
+  std::string out;
 };
 
 TEST(JoinLinesCrLf, EveryLineEndsWithCrLf) {
   const LinesCase cases[] = {
-      {u"", u""},
-      {u"a", u"a\r\n"},
-      {u"a\n", u"a\r\n"},
-      {u"a\r\nb\nc\rd", u"a\r\nb\r\nc\r\nd\r\n"},
-      {u"\n\n", u"\r\n\r\n"},
-      {u"a\r\r\nb\n\rc", u"a\r\n\r\nb\r\n\r\nc\r\n"},
+      {"", ""},
+      {"a", "a\r\n"},
+      {"a\n", "a\r\n"},
+      {"a\r\nb\nc\rd", "a\r\nb\r\nc\r\nd\r\n"},
+      {"\n\n", "\r\n\r\n"},
+      {"a\r\r\nb\n\rc", "a\r\n\r\nb\r\n\r\nc\r\n"},
   };
   for (const LinesCase& c : cases) {
     EXPECT_EQ(xml::JoinLinesCrLf(c.in), c.out);
   }
+}
+
+TEST(OnlyCrLfBreaks, TellsWhetherJoiningTheLinesChangesNothingButTheEnd) {
+  const std::pair<std::string, bool> cases[] = {
+      {"", true},     {"a", true},     {"a\r\nb\r\n", true}, {"\r\n\r\n", true}, {"a\n", false},
+      {"a\r", false}, {"\n\r", false}, {"\r\r\n", false},    {"\r\n\n", false},  {"\na\r\n", false},
+  };
+  for (const auto& [text, expected] : cases)
+    EXPECT_EQ(xml::OnlyCrLfBreaks(text), expected) << testing::PrintToString(text);
 }
 
 }  // namespace

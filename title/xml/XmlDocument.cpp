@@ -1,6 +1,7 @@
 #include "title/xml/XmlDocument.h"
 
 #include <libxml/SAX2.h>
+#include <libxml/dict.h>
 #include <libxml/xmlsave.h>
 
 #include <algorithm>
@@ -8,7 +9,6 @@
 #include <map>
 #include <string>
 
-#include "platform/codepage.h"
 #include "standart/stdtypes/Exception.h"
 #include "title/xml/XmlEngine.h"
 
@@ -126,16 +126,56 @@ void KeepCDataSectionsApart(void* ctx, const xmlChar* value, int len) {
   }
 }
 
-DocPtr Parse(std::string_view bytes, const char* encoding, int options) {
+std::string_view WithoutByteOrderMark(std::string_view text) {
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+  return text;
+}
+
+// A context is used again only after a clean parse of a text without a
+// document type declaration (a reset leaves some of the entity accounting
+// and the attribute defaults such a text brings), and only while its
+// dictionary of names stays small.
+constexpr int kMaxReusedDictEntries = 20000;
+
+struct RootEndProbe {
+  long offset = -1;  // bytes before the parser's position at the first start tag
+};
+
+// Builds the tree as usual and notes where the first start tag ends: the
+// parser stands on its ">" or "/>".
+void NoteRootEndAndBuild(void* ctx, const xmlChar* localname, const xmlChar* prefix, const xmlChar* uri,
+                         int nbNamespaces, const xmlChar** namespaces, int nbAttributes, int nbDefaulted,
+                         const xmlChar** attributes) {
+  auto* ctxt = static_cast<xmlParserCtxt*>(ctx);
+  auto* probe = static_cast<RootEndProbe*>(ctxt->_private);
+  if (probe->offset < 0) probe->offset = xmlByteConsumed(ctxt);
+  xmlSAX2StartElementNs(ctx, localname, prefix, uri, nbNamespaces, namespaces, nbAttributes, nbDefaulted,
+                        attributes);
+}
+
+// Parses with `ctxt`, made when empty; leaves it empty when it is not to be
+// used again. With `probe`, notes where the root's start tag ends (the
+// context is then one of this parse alone).
+DocPtr Parse(ParserCtxtPtr& ctxt, std::string_view bytes, const char* encoding, int options,
+             RootEndProbe* probe = nullptr) {
   if (bytes.size() > static_cast<size_t>(INT_MAX)) throw EXmlError("XML text too large to parse");
   ErrorCollector errors;
   ErrorCapture capture(errors);
-  ParserCtxtPtr ctxt(xmlNewParserCtxt());
-  if (!ctxt) throw EXmlError("out of memory creating an XML parser");
-  ctxt->sax->cdataBlock = KeepCDataSectionsApart;
+  if (!ctxt) {
+    ctxt.reset(xmlNewParserCtxt());
+    if (!ctxt) throw EXmlError("out of memory creating an XML parser");
+    ctxt->sax->cdataBlock = KeepCDataSectionsApart;
+  }
+  if (probe != nullptr) {
+    ctxt->_private = probe;
+    ctxt->sax->startElementNs = NoteRootEndAndBuild;
+  }
   DocPtr doc(xmlCtxtReadMemory(ctxt.get(), bytes.data(), static_cast<int>(bytes.size()), nullptr, encoding,
                                options));
-  if (!doc || !ctxt->wellFormed) {
+  const bool wellFormed = doc && ctxt->wellFormed;
+  if (!wellFormed || doc->intSubset != nullptr || xmlDictSize(ctxt->dict) > kMaxReusedDictEntries) ctxt.reset();
+  if (!wellFormed) {
     const std::string message = errors.Message();
     throw EXmlError(message.empty() ? std::string("not well-formed XML") : message);
   }
@@ -144,6 +184,12 @@ DocPtr Parse(std::string_view bytes, const char* encoding, int options) {
   RemoveBlankTextNodes(doc.get());
   return doc;
 }
+
+DocPtr ParseText(ParserCtxtPtr& ctxt, std::string_view text) {
+  return Parse(ctxt, WithoutByteOrderMark(text), "UTF-8", kParseOptions | XML_PARSE_IGNORE_ENC);
+}
+
+DocPtr ParseBytes(ParserCtxtPtr& ctxt, std::string_view bytes) { return Parse(ctxt, bytes, nullptr, kParseOptions); }
 
 struct RootTagProbe {
   bool found = false;
@@ -168,6 +214,7 @@ void NoteRootStartTag(void* ctx, const xmlChar* localname, const xmlChar* prefix
   xmlStopParser(ctxt);
 }
 
+
 bool IsBlank(const xmlChar* text) {
   if (text == nullptr) return true;
   for (; *text != 0; ++text) {
@@ -190,15 +237,25 @@ xmlNode* NextInTree(xmlNode* node, const xmlNode* top, bool descend) {
 
 }  // namespace
 
-DocPtr ParseXmlText(std::u16string_view text) {
-  if (!text.empty() && text.front() == u'\uFEFF') text.remove_prefix(1);
-  const std::string utf8 = platform::Utf16ToUtf8(text);
-  return Parse(utf8, "UTF-8", kParseOptions | XML_PARSE_IGNORE_ENC);
+DocPtr ParseXmlText(std::string_view text) {
+  ParserCtxtPtr ctxt;
+  return ParseText(ctxt, text);
 }
 
-RootStartTag FindRootStartTag(std::u16string_view text) {
-  const size_t bom = !text.empty() && text.front() == u'\uFEFF' ? 1 : 0;
-  const std::string utf8 = platform::Utf16ToUtf8(text.substr(bom));
+DocPtr ParseXmlText(std::string_view text, size_t& rootTagEnd) {
+  const std::string_view body = WithoutByteOrderMark(text);
+  ParserCtxtPtr ctxt;
+  RootEndProbe probe;
+  DocPtr doc = Parse(ctxt, body, "UTF-8", kParseOptions | XML_PARSE_IGNORE_ENC, &probe);
+  if (probe.offset < 0 || static_cast<size_t>(probe.offset) >= body.size())
+    throw EXmlError("the end of the root element's start tag cannot be found");
+  rootTagEnd = text.size() - body.size() + static_cast<size_t>(probe.offset);
+  return doc;
+}
+
+RootStartTag FindRootStartTag(std::string_view text) {
+  const size_t bom = text.size() - WithoutByteOrderMark(text).size();
+  const std::string_view utf8 = text.substr(bom);
   if (utf8.size() > static_cast<size_t>(INT_MAX)) throw EXmlError("XML text too large to parse");
   ErrorCollector errors;
   ErrorCapture capture(errors);
@@ -214,17 +271,23 @@ RootStartTag FindRootStartTag(std::u16string_view text) {
     throw EXmlError("no root start tag can be read" + (message.empty() ? std::string() : ": " + message));
   }
   RootStartTag tag;
-  tag.end =
-      bom + platform::Utf8ToUtf16(std::string_view(utf8).substr(0, static_cast<size_t>(probe.offset))).size();
+  tag.end = bom + static_cast<size_t>(probe.offset);
   // The parser also reports a tag that the text ends in the middle of.
-  const std::u16string_view close = text.substr(tag.end, 2);
-  tag.empty = close == u"/>";
-  if (!tag.empty && !close.starts_with(u'>')) throw EXmlError("the root element's start tag is not complete");
-  tag.name = platform::Utf8ToUtf16(probe.name);
+  const std::string_view close = text.substr(tag.end, 2);
+  tag.empty = close == "/>";
+  if (!tag.empty && !close.starts_with('>')) throw EXmlError("the root element's start tag is not complete");
+  tag.name = std::move(probe.name);
   return tag;
 }
 
-DocPtr ParseXmlBytes(std::string_view bytes) { return Parse(bytes, nullptr, kParseOptions); }
+DocPtr ParseXmlBytes(std::string_view bytes) {
+  ParserCtxtPtr ctxt;
+  return ParseBytes(ctxt, bytes);
+}
+
+DocPtr Parser::Text(std::string_view text) { return ParseText(text_, text); }
+
+DocPtr Parser::Bytes(std::string_view bytes) { return ParseBytes(bytes_, bytes); }
 
 void RemoveBlankTextNodes(xmlDoc* doc) {
   const auto* top = reinterpret_cast<const xmlNode*>(doc);

@@ -13,25 +13,41 @@
 
 namespace xml {
 
-// Parses a text the module holds as UTF-16. It is read as characters: a
+// Parses a text the module holds (UTF-8). It is read as characters: a
 // leading byte-order mark is dropped and an encoding named in its XML
 // declaration is ignored. Throws EXmlError with the engine's message when the
 // text is not well-formed.
-DocPtr ParseXmlText(std::u16string_view text);
+DocPtr ParseXmlText(std::string_view text);
+// The same, and `rootTagEnd` the index in `text` of the root element's
+// start tag's closing ">" (or of the "/" of "/>").
+DocPtr ParseXmlText(std::string_view text, size_t& rootTagEnd);
 
 // The root element's start tag in a text read as ParseXmlText reads it.
 struct RootStartTag {
-  size_t end = 0;       // index of its closing ">", or of the "/" of "/>"
-  bool empty = false;   // written as an empty-element tag ("/>")
-  std::u16string name;  // as written, with its prefix
+  size_t end = 0;      // index of its closing ">", or of the "/" of "/>"
+  bool empty = false;  // written as an empty-element tag ("/>")
+  std::string name;    // as written, with its prefix
 };
 // Reads the text only up to the root's start tag: what follows is not
 // looked at. Throws EXmlError when no complete root start tag can be read.
-RootStartTag FindRootStartTag(std::u16string_view text);
+RootStartTag FindRootStartTag(std::string_view text);
 
 // Parses bytes decoded as their byte-order mark or XML declaration says,
 // UTF-8 when there is neither. Throws EXmlError as ParseXmlText.
 DocPtr ParseXmlBytes(std::string_view bytes);
+
+// Parses one text after another for one thread at a time, as ParseXmlText
+// and ParseXmlBytes do, but without setting up a parser for each: a parser
+// is kept from one text to the next while that leaves nothing behind.
+class Parser {
+ public:
+  DocPtr Text(std::string_view text);
+  DocPtr Bytes(std::string_view bytes);
+
+ private:
+  ParserCtxtPtr text_;
+  ParserCtxtPtr bytes_;
+};
 
 // Removes every text node made only of blanks (space, tab, CR, LF) from the
 // document's tree. CDATA sections stay whatever they hold.

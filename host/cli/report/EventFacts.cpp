@@ -50,7 +50,7 @@ std::string TextOf(xmlNode* list) {
     if ((n->type == XML_TEXT_NODE || n->type == XML_CDATA_SECTION_NODE) && n->content)
       text += reinterpret_cast<const char*>(n->content);
     else if (n->type == XML_ENTITY_REF_NODE)
-      text += "&" + std::string(reinterpret_cast<const char*>(n->name)) + ";";
+      text.append("&").append(reinterpret_cast<const char*>(n->name)).append(";");
   }
   return text;
 }
@@ -94,8 +94,9 @@ std::string Money(const std::string& hundredths) {
     if (!std::isdigit(static_cast<unsigned char>(c))) return hundredths;
   const long long value = std::stoll(digits);
   std::string cents = std::to_string(value % 100);
-  if (cents.size() < 2) cents.insert(0, "0");
-  return (minus && value != 0 ? "-" : "") + std::to_string(value / 100) + "." + cents;
+  if (cents.size() < 2) cents.insert(cents.begin(), '0');
+  std::string money = minus && value != 0 ? "-" : "";
+  return money.append(std::to_string(value / 100)).append(".").append(cents);
 }
 
 EventFacts ReadOrderDocument(xmlDoc* doc) {
