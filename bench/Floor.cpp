@@ -7,11 +7,14 @@
 #include <libxslt/xsltInternals.h>
 #include <libxslt/xsltutils.h>
 
-#include <cctype>
 #include <memory>
+#include <optional>
+#include <span>
 #include <stdexcept>
 
+#include "platform/ascii_case.h"
 #include "platform/resources.h"
+#include "standart/stdtypes/Format.h"
 
 namespace bench {
 
@@ -19,28 +22,19 @@ namespace {
 
 constexpr int kParseOptions = XML_PARSE_NOBLANKS | XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
 
-// The one "%s" becomes COMMON, "%%" becomes "%".
+// Completed as the module completes it: the one "%s" becomes COMMON.
 std::string Complete(std::string_view text, std::string_view common) {
-  std::string out;
-  out.reserve(text.size() + common.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 1 < text.size() && text[i + 1] == 's') {
-      out += common;
-      ++i;
-    } else if (text[i] == '%' && i + 1 < text.size() && text[i + 1] == '%') {
-      out += '%';
-      ++i;
-    } else {
-      out += text[i];
-    }
-  }
-  return out;
+  const std::string arg(common);
+  const std::optional<std::string> completed = FormatStrict(text, std::span(&arg, 1));
+  if (!completed) throw std::runtime_error("a stylesheet does not complete");
+  return *completed;
 }
 
-std::string Upper(std::string_view name) {
-  std::string up(name);
-  for (char& c : up) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return up;
+// The key of a resource name: resources are found in any ASCII case.
+std::string Key(std::string_view name) {
+  std::string key(name);
+  for (char& c : key) c = platform::AsciiLower(c);
+  return key;
 }
 
 struct DocFree {
@@ -105,15 +99,15 @@ Floor::Floor() {
   if (!common) throw std::runtime_error("the module has no COMMON");
   common_ = *common;
   for (const platform::ResourceEntry& entry : platform::EmbeddedResources()) {
-    const std::string name = Upper(entry.name);
-    if (name == "COMMON") continue;
+    if (platform::EqualIgnoringAsciiCase(entry.name, "COMMON")) continue;
+    const std::string name = Key(entry.name);
     completed_[name] = Complete(entry.bytes, common_);
     resources_[name] = entry.bytes;
   }
 }
 
 const std::string* Floor::Completed(const std::string& name) const {
-  auto it = completed_.find(Upper(name));
+  auto it = completed_.find(Key(name));
   return it == completed_.end() ? nullptr : &it->second;
 }
 
@@ -132,7 +126,7 @@ size_t Floor::Process(const std::string& attachedOrder, int32_t situation) const
 size_t Floor::ProcessWithRoundTrips(const std::string& attachedOrder, int32_t situation) const {
   size_t bytes = 0;
   for (const std::string& name : {"MODE_" + std::to_string(situation), std::string("ZAV_BK")}) {
-    auto resource = resources_.find(name);
+    auto resource = resources_.find(Key(name));
     if (resource == resources_.end()) continue;
     std::unique_ptr<void, DocFree> input(FloorSteps::ParseDocument(attachedOrder));
     std::unique_ptr<void, DocFree> stored(FloorSteps::ParseDocument(std::string(resource->second)));

@@ -79,8 +79,31 @@ function(orbvidt_beside_linked_dlls target)
   endforeach()
 endfunction()
 
+# A GoogleTest program: its sources, what it links besides GoogleTest, the
+# programs it needs built first, and the environment (NAME=VALUE entries) its
+# tests run with.
+function(orbvidt_test_program name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINK;DEPENDS;ENVIRONMENT" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LINK} GTest::gmock GTest::gtest_main)
+  orbvidt_beside_linked_dlls(${name})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+  orbvidt_warnings(${name})
+  if(ARG_DEPENDS)
+    add_dependencies(${name} ${ARG_DEPENDS})
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_LIST ${name}_TESTS)
+  # Set once the tests are known: a list handed through the PROPERTIES of
+  # gtest_discover_tests reaches the tests with its first entry only.
+  set(env_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
+  file(GENERATE OUTPUT ${env_file}
+    CONTENT "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT \"${ARG_ENVIRONMENT}\")\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${env_file})
+endfunction()
+
 # One test program per folder of tests/: every .cpp in it and in its
-# subfolder for this operating system.
+# subfolder for this operating system, run with the source and build folders
+# and the built module named.
 function(orbvidt_test_suite name)
   cmake_parse_arguments(ARG "" "" "LINK" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
@@ -88,23 +111,13 @@ function(orbvidt_test_suite name)
   if(NOT sources)
     return()
   endif()
-  add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE ${ARG_LINK} GTest::gmock GTest::gtest_main)
-  orbvidt_beside_linked_dlls(${name})
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
-  orbvidt_warnings(${name})
   set(env "ORBVIDT_SOURCE_DIR=${PROJECT_SOURCE_DIR};ORBVIDT_BINARY_DIR=${PROJECT_BINARY_DIR}")
+  set(depends)
   if(TARGET orbvidt_srv)
-    add_dependencies(${name} orbvidt_srv)
+    set(depends orbvidt_srv)
     list(APPEND env "ORBVIDT_MODULE=$<TARGET_FILE:orbvidt_srv>")
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_LIST ${name}_TESTS)
-  # Set once the tests are known: a list handed through the PROPERTIES of
-  # gtest_discover_tests reaches the tests with its first entry only.
-  set(env_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
-  file(GENERATE OUTPUT ${env_file}
-    CONTENT "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT \"${env}\")\nendif()\n")
-  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${env_file})
+  orbvidt_test_program(${name} SOURCES ${sources} LINK ${ARG_LINK} DEPENDS ${depends} ENVIRONMENT "${env}")
 endfunction()
 
 # The six exports of a module file and nothing else: a module definition file

@@ -10,10 +10,7 @@
 
 namespace {
 
-constexpr uint32_t kRoomWaitMs = 2000;       // the longest a writer waits for room
-constexpr uint32_t kRetryMs = 1000;          // retry interval while bytes are pending
-constexpr uint32_t kErrorPauseMs = 2000;     // pause after a commit that raised
-constexpr uint32_t kGatherMs = 1;            // how long the first bytes wait for more
+constexpr uint32_t kGatherMs = 1;  // how long the first bytes wait for more
 constexpr const char* kUnit = " (common.lib\\QueuedWriteFile)";
 
 [[noreturn]] void Assert(const std::string& message) { throw EAssertionFailed(message + kUnit); }
@@ -207,14 +204,16 @@ void TQueuedWriteFile::Core::AsyncCommit(bool pause) {
   } catch (...) {
     RecordError(u"Unknown error in the log file writer");
   }
-  if (pause && FWritedEvent->Wait(kErrorPauseMs)) FWritedEvent->Set();
+  // Destruction's wake-up may have been taken by the gathering wait: a writer
+  // being destroyed does not rest.
+  if (pause && !terminated && FWritedEvent->Wait(env.errorPauseMs)) FWritedEvent->Set();
 }
 
 void TQueuedWriteFile::Core::Execute() {
   FStartedEvent->Set();
   while (!terminated) {
     // While bytes wait for a disk that took none, try again every second.
-    FWritedEvent->Wait(Pending() ? kRetryMs : platform::kInfinite);
+    FWritedEvent->Wait(Pending() ? env.retryMs : platform::kInfinite);
     // Lines come in bursts: the first ones wait a moment for the rest, so
     // that a burst reaches the file in few writes and its writers wake this
     // thread once. A writer that takes the ring past half full ends the wait.
@@ -322,7 +321,7 @@ bool TQueuedWriteFile::WaitForSpace() {
   Core& c = *core_;
   if (!c.FSpaceEvent) Assert("TQueuedWriteFile has no space event to wait on");
   if (c.destroying) return false;
-  return c.FSpaceEvent->Wait(kRoomWaitMs) && !c.destroying;
+  return c.FSpaceEvent->Wait(c.env.roomWaitMs) && !c.destroying;
 }
 
 int32_t TQueuedWriteFile::Read(void*, int32_t) { Assert("Can not read from TQueuedWriteFile stream"); }

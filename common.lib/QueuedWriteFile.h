@@ -14,9 +14,10 @@
 //
 // Failures: a commit that cannot write is recorded; bytes already queued stay
 // queued and are written in order once the file takes them again. A Write that
-// finds the ring full after a failed commit, or that waited about 2 s for room
-// in vain, raises EStreamError with the recorded message (or, with
-// qwfoWriteFailIgnore, drops the rest of its bytes and reports them taken).
+// finds the ring full after a failed commit, or that waited for room in vain
+// (TQueuedWriteFileEnv::roomWaitMs), raises EStreamError with the recorded
+// message (or, with qwfoWriteFailIgnore, drops the rest of its bytes and
+// reports them taken).
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -58,6 +59,12 @@ struct TQueuedWriteFileEnv {
   std::function<platform::LocalTime()> now = platform::NowLocal;
   // How long destruction waits for the thread to start and to end.
   uint32_t threadWaitMs = 200000;
+  // The longest a writer waits for room in a full ring.
+  uint32_t roomWaitMs = 2000;
+  // How often the thread tries again while bytes wait for a file that took none.
+  uint32_t retryMs = 1000;
+  // How long the thread rests after a commit that raised, unless a write wakes it.
+  uint32_t errorPauseMs = 2000;
 };
 
 class TQueuedWriteFileThread;
@@ -93,8 +100,8 @@ class TQueuedWriteFile : public TInterfacedObject, public ITransportStream {
  protected:
   // Stops the thread after it has written what is queued, then closes the file.
   ~TQueuedWriteFile() override;
-  // Waits for room in the ring; false when none came within about 2 s or the
-  // writer is being destroyed. In test mode there is nothing to wait on.
+  // Waits for room in the ring; false when none came within the room period or
+  // the writer is being destroyed. In test mode there is nothing to wait on.
   virtual bool WaitForSpace();
 
  private:

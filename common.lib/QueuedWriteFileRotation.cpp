@@ -12,6 +12,7 @@
 
 #include "common.lib/QueuedWriteFileCore.h"
 #include "common.lib/ZipArchive.h"
+#include "platform/ascii_case.h"
 
 namespace {
 
@@ -54,12 +55,6 @@ std::optional<std::pair<long, long>> ParseStamp(const std::string& middle) {
   const std::string counter = middle.substr(9);
   if (middle[8] != '_' || !AllDigits(counter) || counter.size() > 9) return std::nullopt;
   return std::make_pair(std::stol(day), std::stol(counter));
-}
-
-bool SameIgnoringCase(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-           return std::tolower(x) == std::tolower(y);
-         });
 }
 
 }  // namespace
@@ -154,7 +149,7 @@ void TQueuedWriteFile::Core::SwitchNewNaming() {
   for (int64_t k = first;; ++k) {
     const std::string candidate = k == 0 ? parts.base + "." + day + parts.extension : counted(k);
     const bool listed = std::any_of(files.begin(), files.end(),
-                                    [&](const Stamped& f) { return SameIgnoringCase(f.path, candidate); });
+                                    [&](const Stamped& f) { return platform::EqualIgnoringAsciiCase(f.path, candidate); });
     if (listed || fs.Exists(candidate)) continue;
     fs.Rename(path, candidate);
     return;

@@ -3,6 +3,7 @@
 // bindings of a printed check. Missing properties and items give the default
 // or nil; nothing is reported.
 #include <cstring>
+#include <optional>
 
 #include "frame/HostServices.h"
 #include "frame/HostText.h"
@@ -23,6 +24,21 @@ HostPtr<T> AdoptAs(IUnknown* p) {
   return HostPtr<T>::Adopt(reinterpret_cast<T*>(p));
 }
 
+// One property of one object as the host's services answer it: nothing when
+// there is no object, no host or no such property.
+template <class Fn, class Value>
+std::optional<Value> HostProperty(int slot, Caller caller, void* Obj, const std::string& PropName) {
+  const HostPtr<IUnknown> host = frame::CurrentHostServices();
+  if (Obj == nullptr || !host) return std::nullopt;
+  Value value = 0;
+  if (!Call<Fn>(host.get(), slot, caller, Obj, PropName.c_str(), &value)) return std::nullopt;
+  return value;
+}
+
+std::optional<intptr_t> ObjProperty(Caller caller, void* Obj, const std::string& PropName) {
+  return HostProperty<GetObjPropertyFn, intptr_t>(kGetObjProperty, caller, Obj, PropName);
+}
+
 std::string ItemText(IReferentItem* Item, int slot) {
   if (Item == nullptr) return {};
   char buffer[kItemTextCapacity + 1] = {};
@@ -33,14 +49,10 @@ std::string ItemText(IReferentItem* Item, int slot) {
 }  // namespace
 
 void* tInterfaceCommon::FindObjectForProp(void* Obj, std::string& PropName) {
-  const HostPtr<IUnknown> host = frame::CurrentHostServices();
   size_t dot;
   while (Obj != nullptr && (dot = PropName.find('.')) != std::string::npos) {
-    const std::string part = PropName.substr(0, dot);
-    intptr_t value = 0;
-    const bool has = host && Call<GetObjPropertyFn>(host.get(), kGetObjProperty, CommonInterface(), Obj,
-                                                    part.c_str(), &value);
-    Obj = has ? reinterpret_cast<void*>(value) : nullptr;
+    const std::optional<intptr_t> value = ObjProperty(CommonInterface(), Obj, PropName.substr(0, dot));
+    Obj = value ? reinterpret_cast<void*>(*value) : nullptr;
     PropName.erase(0, dot + 1);
   }
   return Obj;
@@ -48,26 +60,14 @@ void* tInterfaceCommon::FindObjectForProp(void* Obj, std::string& PropName) {
 
 void* tInterfaceCommon::GetObjProperty(void* Obj, std::string PropName, void* defvalue) {
   Obj = FindObjectForProp(Obj, PropName);
-  const HostPtr<IUnknown> host = frame::CurrentHostServices();
-  if (Obj == nullptr || !host) return defvalue;
-  intptr_t value = 0;
-  if (!Call<GetObjPropertyFn>(host.get(), kGetObjProperty, CommonInterface(), Obj, PropName.c_str(),
-                              &value)) {
-    return defvalue;
-  }
-  return reinterpret_cast<void*>(value);
+  const std::optional<intptr_t> value = ObjProperty(CommonInterface(), Obj, PropName);
+  return value ? reinterpret_cast<void*>(*value) : defvalue;
 }
 
 int32_t tInterfaceCommon::GetIntProperty(void* Obj, std::string PropName, int32_t defvalue) {
   Obj = FindObjectForProp(Obj, PropName);
-  const HostPtr<IUnknown> host = frame::CurrentHostServices();
-  if (Obj == nullptr || !host) return defvalue;
-  intptr_t value = 0;
-  if (!Call<GetObjPropertyFn>(host.get(), kGetObjProperty, CommonInterface(), Obj, PropName.c_str(),
-                              &value)) {
-    return defvalue;
-  }
-  return static_cast<int32_t>(value);
+  const std::optional<intptr_t> value = ObjProperty(CommonInterface(), Obj, PropName);
+  return value ? static_cast<int32_t>(*value) : defvalue;
 }
 
 int32_t tInterfaceCommon::GetIntProperty(IReferentItem* R, const std::string& PropName, int32_t defvalue) {
@@ -78,14 +78,8 @@ int32_t tInterfaceCommon::GetIntProperty(IReferentItem* R, const std::string& Pr
 
 int64_t tInterfaceCommon::GetInt64Property(void* Obj, std::string PropName, int64_t defvalue) {
   Obj = FindObjectForProp(Obj, PropName);
-  const HostPtr<IUnknown> host = frame::CurrentHostServices();
-  if (Obj == nullptr || !host) return defvalue;
-  int64_t value = 0;
-  if (!Call<GetInt64PropertyFn>(host.get(), kGetInt64Property, CommonInterface(), Obj, PropName.c_str(),
-                                &value)) {
-    return defvalue;
-  }
-  return value;
+  return HostProperty<GetInt64PropertyFn, int64_t>(kGetInt64Property, CommonInterface(), Obj, PropName)
+      .value_or(defvalue);
 }
 
 std::string tInterfaceCommon::GetStringProperty(void* Obj, std::string PropName,

@@ -10,6 +10,7 @@
 
 #include "frame/TQ3Interfaces.h"
 #include "platform/register_convention.h"
+#include "standart/stdtypes/CountedPtr.h"
 
 namespace hostslots {
 
@@ -110,51 +111,25 @@ using ReleaseFn = uint32_t(ORB_STDCALL*)(void* self);
 
 }  // namespace hostslots
 
-// One counted reference to a host interface. The host's objects are not C++
-// objects of this module, so AddRef, Release and QueryInterface go through
-// their tables by slot, like every other call into the host.
-template <class T>
-class HostPtr {
- public:
-  HostPtr() = default;
-  HostPtr(T* p) : p_(p) {  // NOLINT: implicit, like an interface variable
-    if (p_) hostslots::Call<hostslots::AddRefFn>(p_, 1);
+// Counting for a host interface. The host's objects are not C++ objects of
+// this module, so AddRef, Release and QueryInterface go through their tables
+// by slot, like every other call into the host.
+struct HostSlotCounting {
+  static constexpr bool kCallsMembers = false;
+  template <class T>
+  static void AddRef(T* p) {
+    hostslots::Call<hostslots::AddRefFn>(p, 1);
   }
-  HostPtr(const HostPtr& o) : HostPtr(o.p_) {}
-  HostPtr(HostPtr&& o) noexcept : p_(o.p_) { o.p_ = nullptr; }
-  ~HostPtr() { reset(); }
-  HostPtr& operator=(HostPtr o) noexcept {
-    T* old = p_;
-    p_ = o.p_;
-    o.p_ = old;
-    return *this;
+  template <class T>
+  static void Release(T* p) {
+    hostslots::Call<hostslots::ReleaseFn>(p, 2);
   }
-  // Takes over a reference the caller already holds.
-  static HostPtr Adopt(T* p) {
-    HostPtr r;
-    r.p_ = p;
-    return r;
+  template <class T>
+  static int32_t QueryInterface(T* p, const TGUID& iid, void** out) {
+    return hostslots::Call<hostslots::QueryInterfaceFn>(p, 0, &iid, out);
   }
-  void reset() {
-    if (p_) {
-      T* old = p_;
-      p_ = nullptr;
-      hostslots::Call<hostslots::ReleaseFn>(old, 2);
-    }
-  }
-  // Forgets the reference without releasing it, for a host that may be gone.
-  void Leave() { p_ = nullptr; }
-  T* get() const { return p_; }
-  explicit operator bool() const { return p_ != nullptr; }
-
-  // The object's interface iid, or empty.
-  template <class U>
-  HostPtr<U> Query(const TGUID& iid) const {
-    void* out = nullptr;
-    if (p_ == nullptr || hostslots::Call<hostslots::QueryInterfaceFn>(p_, 0, &iid, &out) != kS_OK) return {};
-    return HostPtr<U>::Adopt(static_cast<U*>(out));
-  }
-
- private:
-  T* p_ = nullptr;
 };
+
+// One counted reference to a host interface.
+template <class T>
+using HostPtr = CountedPtr<T, HostSlotCounting>;

@@ -6,6 +6,7 @@
 #include "platform/codepage.h"
 #include "platform/module.h"
 #include "standart/stdtypes/Exception.h"
+#include "standart/stdtypes/Format.h"
 
 namespace {
 
@@ -34,11 +35,6 @@ std::u16string FillDirectives(std::u16string_view format, const std::u16string (
     }
   }
   return out;
-}
-
-std::u16string Decimal(int64_t value) {
-  const std::string text = std::to_string(value);
-  return std::u16string(text.begin(), text.end());
 }
 
 }  // namespace
@@ -125,13 +121,13 @@ void ORB_STDCALL tInterfaceCommon::GetInterfaceInfo(int32_t param, char** Info) 
     std::u16string text;
     switch (param) {
       case -1:
-        text = Decimal(Class().CurrentDLLVersion());
+        text = DecimalText(Class().CurrentDLLVersion());
         break;
       case -2:
         text = About();
         break;
       case -3:
-        text = Decimal(Class().ProtocolVersion());
+        text = DecimalText(Class().ProtocolVersion());
         break;
       case -4:
         text = platform::Utf8ToUtf16(platform::ModuleFileName());
@@ -143,7 +139,7 @@ void ORB_STDCALL tInterfaceCommon::GetInterfaceInfo(int32_t param, char** Info) 
         text = LinkInfo();
         break;
       case -7:
-        text = Decimal(Number);
+        text = DecimalText(Number);
         break;
       default:
         break;

@@ -2,6 +2,7 @@
 
 #include <libxml/tree.h>
 
+#include "platform/ascii_case.h"
 #include "platform/codepage.h"
 #include "standart/stdtypes/Exception.h"
 #include "title/Situation.h"
@@ -12,15 +13,6 @@ namespace {
 const char* Chars(const xmlChar* s) { return reinterpret_cast<const char*>(s); }
 
 bool Contains(std::u16string_view text, std::u16string_view word) { return text.find(word) != text.npos; }
-
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
 
 xmlNode* Root(xmlDoc* doc) {
   xmlNode* root = xmlDocGetRootElement(doc);
@@ -68,7 +60,7 @@ std::optional<TAcceptedXml> ReadDelivery(std::u16string_view delivery) {
   xmlNode* root = Root(doc.get());
   const std::optional<std::string> cmd = Attribute(root, "CMD");
   if (!cmd) throw EXmlError("The delivery's root has no CMD attribute");
-  if (!EqualsIgnoringAsciiCase(*cmd, "XmlTransport")) return std::nullopt;
+  if (!platform::EqualIgnoringAsciiCase(*cmd, "XmlTransport")) return std::nullopt;
   std::string payload = Payload(FirstChildElementNamed(root, "CUST_DISP"));
   if (IsBlank(payload)) return std::nullopt;
   TAcceptedXml accepted;

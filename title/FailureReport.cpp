@@ -6,14 +6,10 @@
 #include "logging/LogThreadUnit.h"
 #include "platform/codepage.h"
 #include "standart/errors/errors.h"
+#include "standart/stdtypes/Format.h"
 #include "title/LogTime.h"
 
 namespace {
-
-std::u16string Decimal(int32_t value) {
-  const std::string text = std::to_string(value);
-  return std::u16string(text.begin(), text.end());
-}
 
 // The time stamp, a blank and what `text()` gives, built only when the line
 // is written.
@@ -44,10 +40,10 @@ std::u16string HandledExceptionMessage() {
 }
 
 void ReportHandledFailure(TLogThread* log, int32_t code, const std::u16string& text) noexcept {
-  LogTimed(log, 0, [&] { return u"Error " + Decimal(code) + u": " + text.substr(0, 255); });
+  LogTimed(log, 0, [&] { return u"Error " + DecimalText(code) + u": " + text.substr(0, 255); });
   try {
     ReportError(code, text);
   } catch (...) {
-    LogTimed(log, 0, [&] { return u"Error report " + Decimal(code) + u" ended with: " + HandledExceptionMessage(); });
+    LogTimed(log, 0, [&] { return u"Error report " + DecimalText(code) + u" ended with: " + HandledExceptionMessage(); });
   }
 }

@@ -4,13 +4,12 @@
 
 #include <algorithm>
 
+#include "platform/ascii_case.h"
 #include "standart/stdtypes/Exception.h"
 #include "title/xml/Lines.h"
 #include "title/xml/XmlDocument.h"
 
 namespace {
-
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c; }
 
 bool IsXmlBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -116,10 +115,9 @@ xmlNode* AttachPrevTree(xmlDoc* doc, const xmlDoc* prev) {
 }
 
 std::string StripXmlDeclaration(std::string_view text) {
-  const auto found = std::search(text.begin(), text.end(), kDeclaration.begin(), kDeclaration.end(),
-                                 [](char a, char b) { return AsciiLower(a) == AsciiLower(b); });
+  const size_t found = platform::FindIgnoringAsciiCase(text, kDeclaration);
   std::string out(text);
-  if (found != text.end()) out.erase(size_t(found - text.begin()), kDeclaration.size());
+  if (found != std::string_view::npos) out.erase(found, kDeclaration.size());
   // Any other declaration would stand inside PrevXML, where none is allowed.
   static constexpr std::string_view kStart = "<?xml";
   if (out.starts_with(kStart) && out.size() > kStart.size() && IsXmlBlank(out[kStart.size()])) {

@@ -4,11 +4,12 @@
 #include <libxml/tree.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <fstream>
-#include <memory>
 #include <sstream>
 #include <stdexcept>
+
+#include "platform/ascii_case.h"
+#include "title/xml/XmlPtr.h"
 
 namespace tq3host {
 
@@ -16,47 +17,29 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct DocFree {
-  void operator()(xmlDoc* d) const { xmlFreeDoc(d); }
-};
-using Doc = std::unique_ptr<xmlDoc, DocFree>;
-
-Doc Parse(const std::string& text) {
-  return Doc(xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, "UTF-8",
+xml::DocPtr Parse(const std::string& text) {
+  return xml::DocPtr(xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, "UTF-8",
                            XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
 }
 
-std::string Attribute(xmlNode* node, const char* name) {
-  xmlChar* value = xmlGetProp(node, reinterpret_cast<const xmlChar*>(name));
-  std::string result = value ? reinterpret_cast<const char*>(value) : "";
-  xmlFree(value);
-  return result;
-}
+std::string Text(const xml::CharPtr& text) { return text ? reinterpret_cast<const char*>(text.get()) : ""; }
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + path.string());
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+std::string Attribute(xmlNode* node, const char* name) {
+  return Text(xml::CharPtr(xmlGetProp(node, reinterpret_cast<const xmlChar*>(name))));
 }
 
 // The host's reading of its own delivery, to know how many title commands
 // to wait for.
 void Classify(Delivery& d) {
-  Doc delivery = Parse(d.text);
+  const xml::DocPtr delivery = Parse(d.text);
   xmlNode* root = delivery ? xmlDocGetRootElement(delivery.get()) : nullptr;
   if (!root) return;
-  std::string cmd = Attribute(root, "CMD");
-  std::transform(cmd.begin(), cmd.end(), cmd.begin(), [](unsigned char c) { return std::tolower(c); });
-  if (cmd != "xmltransport") return;
+  if (!platform::EqualIgnoringAsciiCase(Attribute(root, "CMD"), "XmlTransport")) return;
   for (xmlNode* child = root->children; child; child = child->next) {
     if (child->type != XML_ELEMENT_NODE || xmlStrcmp(child->name, BAD_CAST "CUST_DISP") != 0) continue;
-    xmlChar* payload = xmlNodeGetContent(child);
-    const std::string text = payload ? reinterpret_cast<const char*>(payload) : "";
-    xmlFree(payload);
+    const std::string text = Text(xml::CharPtr(xmlNodeGetContent(child)));
     if (text.find_first_not_of(" \t\r\n") == std::string::npos) return;
-    Doc order = Parse(text);
+    const xml::DocPtr order = Parse(text);
     xmlNode* a = order ? xmlDocGetRootElement(order.get()) : nullptr;
     if (!a) return;
     d.order = text;
@@ -76,6 +59,14 @@ Delivery FromFile(const fs::path& path) {
 }
 
 }  // namespace
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path.string());
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
 
 std::string WrapOrderDocument(const std::string& document) {
   // Escaped text rather than CDATA: any document fits, "]]>" included.

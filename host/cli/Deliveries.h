@@ -1,6 +1,7 @@
 #pragma once
 // What the substitute host delivers: "XmlTransport" documents read from
 // files, with bare order documents wrapped the way the cash server wraps them.
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ struct Delivery {
 // Files as given; a folder contributes its *.xml files in name order.
 // Throws std::runtime_error for a path that cannot be read.
 std::vector<Delivery> ReadDeliveries(const std::vector<std::string>& paths);
+
+// The whole file; throws std::runtime_error naming it when it cannot be read.
+std::string ReadFile(const std::filesystem::path& path);
 
 // A bare order document inside an XmlTransport delivery, as escaped text.
 std::string WrapOrderDocument(const std::string& document);

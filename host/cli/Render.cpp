@@ -1,10 +1,8 @@
 #include "host/cli/Render.h"
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
-#include <stdexcept>
 
+#include "host/cli/Deliveries.h"
 #include "platform/codepage.h"
 #include "title/DeliveryFilter.h"
 #include "title/TitlePipeline.h"
@@ -13,14 +11,6 @@
 namespace tq3host {
 
 namespace {
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // Failures go to standard error; nothing else is logged and nothing is sent.
 class ConsoleOwner : public TTitlePipelineOwner {

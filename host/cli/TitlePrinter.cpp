@@ -3,20 +3,16 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
-#include <memory>
 #include <stdexcept>
+
+#include "title/xml/XmlPtr.h"
 
 namespace tq3host {
 
 namespace {
 
-struct DocFree {
-  void operator()(xmlDoc* d) const { xmlFreeDoc(d); }
-};
-using Doc = std::unique_ptr<xmlDoc, DocFree>;
-
-Doc Parse(const std::string& text) {
-  return Doc(xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, "UTF-8",
+xml::DocPtr Parse(const std::string& text) {
+  return xml::DocPtr(xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, "UTF-8",
                            XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
 }
 
@@ -29,12 +25,9 @@ xmlNode* FirstElement(xmlNode* node, const char* name) {
   return nullptr;
 }
 
-std::string Content(xmlNode* node) {
-  xmlChar* text = node ? xmlNodeGetContent(node) : nullptr;
-  std::string result = text ? reinterpret_cast<const char*>(text) : "";
-  xmlFree(text);
-  return result;
-}
+std::string Text(const xmlChar* text) { return text ? reinterpret_cast<const char*>(text) : ""; }
+
+std::string Content(xmlNode* node) { return node ? Text(xml::CharPtr(xmlNodeGetContent(node)).get()) : ""; }
 
 std::string Indent(const std::string& text, const std::string& prefix) {
   std::string out;
@@ -51,7 +44,7 @@ std::string Indent(const std::string& text, const std::string& prefix) {
 }  // namespace
 
 TitleCommand ParseTitleQuery(const std::string& query) {
-  Doc doc = Parse(query);
+  const xml::DocPtr doc = Parse(query);
   xmlNode* root = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
   xmlNode* title = root ? FirstElement(root, "ORBVIDEO_SEND_TITLE") : nullptr;
   xmlNode* record = root ? FirstElement(root, "ORBVIDEO_ZAV_TITLE") : nullptr;
@@ -62,32 +55,30 @@ TitleCommand ParseTitleQuery(const std::string& query) {
 std::string ReadableTitle(const std::string& title) {
   if (title.empty()) return "(no title)\n";
   // A title may hold two elements side by side: show each.
-  Doc doc = Parse("<titles>" + title.substr(title.find("?>") == std::string::npos ? 0 : title.find("?>") + 2) +
+  const xml::DocPtr doc = Parse("<titles>" + title.substr(title.find("?>") == std::string::npos ? 0 : title.find("?>") + 2) +
                   "</titles>");
   if (!doc) return Indent(title, "");
   std::string out;
   for (xmlNode* n = xmlDocGetRootElement(doc.get())->children; n; n = n->next) {
     if (n->type != XML_ELEMENT_NODE) continue;
-    xmlBuffer* buffer = xmlBufferCreate();
-    xmlNodeDump(buffer, doc.get(), n, 0, 1);
-    out += Indent(reinterpret_cast<const char*>(xmlBufferContent(buffer)), "");
-    xmlBufferFree(buffer);
+    const xml::BufferPtr buffer(xmlBufferCreate());
+    xmlNodeDump(buffer.get(), doc.get(), n, 0, 1);
+    out += Indent(Text(xmlBufferContent(buffer.get())), "");
   }
   return out;
 }
 
 std::string RecordSummary(const std::string& record) {
   if (record.empty()) return "(no record)";
-  Doc doc = Parse(record);
+  const xml::DocPtr doc = Parse(record);
   xmlNode* root = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
   if (!root) return "(unreadable record, " + std::to_string(record.size()) + " bytes)";
   std::string out = "<";
   out.append(reinterpret_cast<const char*>(root->name));
   for (xmlAttr* a = root->properties; a; a = a->next) {
-    xmlChar* v = xmlNodeListGetString(doc.get(), a->children, 1);
-    out.append(" ").append(reinterpret_cast<const char*>(a->name)).append("=\"");
-    out.append(v ? reinterpret_cast<const char*>(v) : "").append("\"");
-    xmlFree(v);
+    const xml::CharPtr v(xmlNodeListGetString(doc.get(), a->children, 1));
+    out.append(" ").append(Text(a->name)).append("=\"");
+    out.append(Text(v.get())).append("\"");
   }
   out.append("> ... (").append(std::to_string(record.size())).append(" bytes)");
   return out;

@@ -27,21 +27,11 @@ struct ObjectSlots {
   // ---- Services slots ----
   static Bool ORB_STDCALL GetObjProperty(void* self, Caller, void* obj, const char* name, intptr_t* value) {
     Owner(self).Record("7 " + LabelOf(obj) + " " + name);
-    if (obj == nullptr) return 0;
-    const auto& values = static_cast<HostObject*>(obj)->values;
-    auto it = values.find(name);
-    if (it == values.end()) return 0;
-    *value = it->second;
-    return 1;
+    return obj != nullptr && AnswerValue(static_cast<HostObject*>(obj)->values, name, value);
   }
   static Bool ORB_STDCALL GetInt64Property(void* self, Caller, void* obj, const char* name, int64_t* value) {
     Owner(self).Record("8 " + LabelOf(obj) + " " + name);
-    if (obj == nullptr) return 0;
-    const auto& values = static_cast<HostObject*>(obj)->int64s;
-    auto it = values.find(name);
-    if (it == values.end()) return 0;
-    *value = it->second;
-    return 1;
+    return obj != nullptr && AnswerValue(static_cast<HostObject*>(obj)->int64s, name, value);
   }
   static Bool ORB_STDCALL GetStrProperty(void* self, Caller, void* obj, const char* name, char* buffer,
                                          int32_t* size) {
@@ -138,11 +128,7 @@ struct ObjectSlots {
   }
   static int32_t ItemCode(void* self) { return Item(self).code; }
   static Bool ORB_STDCALL ItemIntProperty(void* self, const char* name, int32_t* value) {
-    const auto& props = Item(self).intProperties;
-    auto it = props.find(name);
-    if (it == props.end()) return 0;
-    *value = it->second;
-    return 1;
+    return AnswerValue(Item(self).intProperties, name, value);
   }
   static int32_t ORB_STDCALL ClassifierChild(void* self, int32_t index, const TGUID* iid, IUnknown** child) {
     *child = nullptr;

@@ -35,6 +35,16 @@ inline void* Slot(const void* code) { return const_cast<void*>(code); }
 // The host that a services or query object belongs to.
 SubstituteHost& OwnerOf(void* self);
 
+// The value stored under key, copied out: slots 3, 5, 7, 8 and the items'
+// integer properties. 0 when there is none.
+template <class Map, class Key, class Value>
+hostslots::Bool AnswerValue(const Map& values, const Key& key, Value* value) {
+  const auto it = values.find(key);
+  if (it == values.end()) return 0;
+  *value = it->second;
+  return 1;
+}
+
 // Copies value into the module's buffer of capacity *size and reports the
 // value's length (plus the bias of a careless host): slots 4, 6 and 9.
 hostslots::Bool AnswerText(const std::string& value, char* buffer, int32_t* size, int32_t bias,

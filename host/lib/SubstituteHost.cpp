@@ -65,10 +65,7 @@ struct ServiceSlots {
     SubstituteHost& host = Owner(self);
     host.Record("3 " + std::to_string(zero) + " " + std::to_string(cash) + " " + (name ? name : "(null)"));
     std::lock_guard<std::mutex> lock(host.mutex_);
-    auto it = host.intParameters_.find(name ? name : "");
-    if (it == host.intParameters_.end()) return 0;
-    *value = it->second;
-    return 1;
+    return AnswerValue(host.intParameters_, std::string(name ? name : ""), value);
   }
   static Bool ORB_STDCALL GetStrSysParameter(void* self, int32_t zero, int32_t cash, const char* name,
                                              char* buffer, int32_t* size) {
@@ -85,10 +82,7 @@ struct ServiceSlots {
     host.Record("5 " + std::to_string(index));
     if (caller == nullptr) host.Fault("slot 5 without caller");
     std::lock_guard<std::mutex> lock(host.mutex_);
-    auto it = host.intSettings_.find(index);
-    if (it == host.intSettings_.end()) return 0;
-    *value = it->second;
-    return 1;
+    return AnswerValue(host.intSettings_, index, value);
   }
   static Bool ORB_STDCALL GetStrSetting(void* self, Caller caller, int32_t index, char* buffer,
                                         int32_t* size) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <typeinfo>
 
+#include "platform/ascii_case.h"
 #include "platform/codepage.h"
 #include "standart/stdtypes/Exception.h"
 #include "standart/stdtypes/IExceptionInfo.h"
@@ -37,12 +38,6 @@ uint32_t ThrowSiteOf(const std::exception_ptr& exception) {
   } catch (...) {
     return kErrAddrUnknown;
   }
-}
-
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
 }
 
 }  // namespace
@@ -121,7 +116,7 @@ std::string ExceptionClassName(const std::exception_ptr& exception) {
 
 bool IsClassNamed(const std::exception_ptr& exception, std::string_view name) {
   try {
-    return EqualsIgnoringAsciiCase(ExceptionClassName(exception), name);
+    return platform::EqualIgnoringAsciiCase(ExceptionClassName(exception), name);
   } catch (...) {
     return false;
   }

@@ -35,3 +35,8 @@ std::optional<std::string> FormatStrict(std::string_view format, std::span<const
 std::optional<std::u16string> FormatStrict(std::u16string_view format, std::span<const std::u16string> args) {
   return FormatImpl<char16_t>(format, args);
 }
+
+std::u16string DecimalText(int64_t value) {
+  const std::string text = std::to_string(value);
+  return std::u16string(text.begin(), text.end());
+}

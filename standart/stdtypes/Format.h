@@ -1,6 +1,7 @@
 #pragma once
-// The module's own formatter for texts with "%s" directives. No text is ever
-// handed to printf as a format.
+// The module's own formatting: texts with "%s" directives, whole numbers. No
+// text is ever handed to printf as a format.
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -10,3 +11,6 @@
 // without an argument left, or a trailing "%" fails (nullopt).
 std::optional<std::string> FormatStrict(std::string_view format, std::span<const std::string> args);
 std::optional<std::u16string> FormatStrict(std::u16string_view format, std::span<const std::u16string> args);
+
+// The number in decimal digits, with a leading "-" when it is negative.
+std::u16string DecimalText(int64_t value);

@@ -5,6 +5,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include "standart/stdtypes/CountedPtr.h"
+
 class TInterfacedObject {
  public:
   TInterfacedObject() = default;
@@ -42,44 +44,19 @@ class TInterfacedObject {
   std::atomic<uint32_t> refCount_{0};
 };
 
-// Holds one counted reference to an interface or object with AddRef/Release.
-template <class T>
-class ComPtr {
- public:
-  ComPtr() = default;
-  ComPtr(T* p) : p_(p) {  // NOLINT: implicit, like an interface variable
-    if (p_) p_->AddRef();
+// Counting through the object's own AddRef and Release.
+struct MemberCounting {
+  static constexpr bool kCallsMembers = true;
+  template <class T>
+  static void AddRef(T* p) {
+    p->AddRef();
   }
-  ComPtr(const ComPtr& o) : ComPtr(o.p_) {}
-  ComPtr(ComPtr&& o) noexcept : p_(o.p_) { o.p_ = nullptr; }
-  ~ComPtr() { reset(); }
-  ComPtr& operator=(ComPtr o) noexcept {
-    T* old = p_;
-    p_ = o.p_;
-    o.p_ = old;
-    return *this;
+  template <class T>
+  static void Release(T* p) {
+    p->Release();
   }
-  // Takes over a reference the caller already holds.
-  static ComPtr Adopt(T* p) {
-    ComPtr r;
-    r.p_ = p;
-    return r;
-  }
-  void reset() {
-    if (p_) {
-      T* old = p_;
-      p_ = nullptr;
-      old->Release();
-    }
-  }
-  T* get() const { return p_; }
-  T* operator->() const { return p_; }
-  explicit operator bool() const { return p_ != nullptr; }
-  T** put() {
-    reset();
-    return &p_;
-  }
-
- private:
-  T* p_ = nullptr;
 };
+
+// Holds one counted reference to an interface or object of this module.
+template <class T>
+using ComPtr = CountedPtr<T, MemberCounting>;

@@ -10,6 +10,9 @@
 #include <optional>
 #include <sstream>
 
+#include "platform/ascii_case.h"
+#include "standart/stdtypes/Format.h"
+
 namespace resources {
 
 namespace {
@@ -52,35 +55,7 @@ std::string WellFormedError(const std::string& text) {
   return error.text().empty() ? std::string("not well-formed") : error.text();
 }
 
-bool IsCommon(const Resource& r) {
-  std::string upper = r.name;
-  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return upper == "COMMON";
-}
-
-// The text with "%s" replaced by `arg` and "%%" by "%"; nullopt for any other
-// directive or a second "%s".
-std::optional<std::string> Complete(const std::string& text, const std::string& arg) {
-  std::string out;
-  bool used = false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '%') {
-      out += text[i];
-      continue;
-    }
-    if (i + 1 >= text.size()) return std::nullopt;
-    const char d = text[++i];
-    if (d == '%') {
-      out += '%';
-    } else if (d == 's' && !used) {
-      out += arg;
-      used = true;
-    } else {
-      return std::nullopt;
-    }
-  }
-  return out;
-}
+bool IsCommon(const Resource& r) { return platform::EqualIgnoringAsciiCase(r.name, "COMMON"); }
 
 void WriteLiteral(std::ostream& out, const std::string& bytes) {
   out << "    \"";
@@ -117,7 +92,7 @@ std::vector<std::string> CheckResources(const std::vector<Resource>& resources) 
     });
     if (!plainName) faults.push_back(r.path + ": a resource name is made of ASCII letters, digits and \"_\"");
     for (size_t j = 0; j < i; ++j) {
-      if (xmlStrcasecmp(BAD_CAST resources[j].name.c_str(), BAD_CAST r.name.c_str()) == 0)
+      if (platform::EqualIgnoringAsciiCase(resources[j].name, r.name))
         faults.push_back(r.path + ": resource name " + r.name + " repeats " + resources[j].name);
     }
     if (IsCommon(r)) common = &r;
@@ -135,7 +110,9 @@ std::vector<std::string> CheckResources(const std::vector<Resource>& resources) 
       faults.push_back(r.path + ": not well-formed: " + e);
       continue;
     }
-    const std::optional<std::string> completed = Complete(r.bytes, common ? common->bytes : std::string());
+    // Completed as the module completes it: COMMON is the one argument.
+    const std::string arg = common ? common->bytes : std::string();
+    const std::optional<std::string> completed = FormatStrict(r.bytes, std::span(&arg, 1));
     if (!completed) {
       faults.push_back(r.path + ": a \"%\" other than one \"%s\" or a doubled \"%%\"");
     } else if (common != nullptr) {

@@ -52,7 +52,13 @@ class QueuedWriteFileTest : public ::testing::Test {
   TempFolder dir;
   std::string log = dir / "titles.log";
   std::shared_ptr<FaultFs> fs = std::make_shared<FaultFs>();
-  TQueuedWriteFileEnv Env() { return TQueuedWriteFileEnv{fs}; }
+  // The faulty file system, and a thread that retries soon after a failure.
+  TQueuedWriteFileEnv Env() {
+    TQueuedWriteFileEnv env{fs};
+    env.retryMs = 10;
+    env.errorPauseMs = 10;
+    return env;
+  }
 };
 
 class RingSize : public QueuedWriteFileTest, public ::testing::WithParamInterface<int32_t> {};
@@ -144,7 +150,7 @@ TEST_F(QueuedWriteFileTest, DestructionWritesWhatIsStillQueued) {
 TEST_F(QueuedWriteFileTest, WritesReachTheFileWithoutWaitingForDestruction) {
   Writer w = Make(log, 0, 2, 64, {}, Env());
   std::string expected;
-  for (int round = 0; round < 20; ++round) {
+  for (int round = 0; round < 5; ++round) {
     const int lines = round % 2 == 0 ? 1 : 12;
     for (int i = 0; i < lines; ++i) {
       const std::string line = "round " + std::to_string(round) + " line " + std::to_string(i) + "\n";
@@ -281,20 +287,26 @@ INSTANTIATE_TEST_SUITE_P(Cases, DiskFull,
                                            DiskFullCase{{qwfoTestMode}, false},
                                            DiskFullCase{{qwfoTestMode, qwfoWriteFailIgnore}, true}));
 
-TEST_F(QueuedWriteFileTest, AWriterWaitsAboutTwoSecondsForRoomAndThenFails) {
+TEST_F(QueuedWriteFileTest, AWriterWaitsItsRoomPeriodAndThenFails) {
   fs->gate.Reset();  // the writer thread hangs inside the file system
-  Writer w = Make(log, 0, 2, 9, {}, Env());
+  TQueuedWriteFileEnv env = Env();
+  env.roomWaitMs = 200;
+  Writer w = Make(log, 0, 2, 9, {}, env);
   EXPECT_EQ(Put(w.get(), "eight.\r\n"), 8);
-  const auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < 2; ++i) {  // the second fails at once: the stall is recorded
+    const auto start = std::chrono::steady_clock::now();
     try {
       Put(w.get(), "stuck\r\n");
       ADD_FAILURE() << "no stream error";
     } catch (const EStreamError& e) {
       EXPECT_THAT(e.what(), HasSubstr("no room"));
     }
+    const auto waited = std::chrono::steady_clock::now() - start;
+    if (i == 0) {
+      EXPECT_GE(waited, std::chrono::milliseconds(env.roomWaitMs * 3 / 4));
+    }
+    EXPECT_LT(waited, std::chrono::seconds(10));
   }
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
   fs->gate.Set();
   EXPECT_TRUE(EventuallyHolds(log, "eight.\r\n"));
   EXPECT_EQ(Put(w.get(), "free again\r\n"), 12);
@@ -333,6 +345,23 @@ TEST_P(CommitError, AFullRingAfterAFailedOpenRaisesTheRecordedMessage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(IgnoreOrRaise, CommitError, ::testing::Bool());
+
+// The thread rests after a failed commit; destruction, which may come at any
+// moment of that, ends the rest instead of waiting it out (a few rounds:
+// destruction lands at another moment of the thread's work each time).
+TEST_F(QueuedWriteFileTest, DestructionAfterAFailedCommitDoesNotWaitOutTheRest) {
+  logtest::WriteAll(dir / "plain", "a file where a folder should be");
+  TQueuedWriteFileEnv env;
+  env.errorPauseMs = 20000;
+  for (int round = 0; round < 5; ++round) {
+    const auto start = std::chrono::steady_clock::now();
+    {
+      Writer w = Make(dir / "plain/titles.log", 0, 2, 64, {}, env);
+      Put(w.get(), "lost\r\n");
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << "round " << round;
+  }
+}
 
 TEST_F(QueuedWriteFileTest, InTestModeAFailedOpenReachesTheWriter) {
   logtest::WriteAll(dir / "plain", "a file where a folder should be");

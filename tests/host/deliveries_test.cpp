@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "host/cli/TitlePrinter.h"
+#include "support/xml_select.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ TEST_F(DeliveriesTest, BareDocumentsAreWrappedAndClassified) {
   for (const auto& c : cases) {
     const auto d = tq3host::ReadDeliveries({Write("doc.xml", c.document)});
     ASSERT_EQ(d.size(), 1u);
-    EXPECT_NE(d[0].text.find("CMD=\"XmlTransport\""), std::string::npos) << c.document;
+    EXPECT_EQ(test_support::XmlValue(d[0].text, "/TQ3CMD/@CMD"), "XmlTransport") << c.document;
     EXPECT_EQ(d[0].expectsCommand, c.expectsCommand) << c.document;
   }
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "report_log_support.h"
+#include "support/xml_select.h"
 
 namespace {
 
@@ -125,7 +126,7 @@ TEST(ShiftAssembler, ATitleOfTwoElementsStaysOneTitle) {
                             "<CorrectGuests Situation=\"20\" Guests=\"4\"/>\r\n";
   const auto rows = RowsOf(Marker() + title + Record(e) + Processed(kEdit));
   ASSERT_EQ(Described(rows), (std::vector<std::string>{"command|20|1 Bar|Anna|Table 5|12.50|", kEditRow}));
-  EXPECT_NE(rows[0].title.find("<CorrectGuests Situation=\"20\" Guests=\"4\"/>"), std::string::npos);
+  EXPECT_EQ(test_support::XmlSelect(rows[0].title, "/CorrectGuests"), R"(<CorrectGuests Situation="20" Guests="4"/>)");
 }
 
 TEST(ShiftAssembler, NamesAreReadAsTheirText) {
@@ -171,7 +172,8 @@ TEST(ShiftAssembler, ATimeStampInsideATextIsNoMessage) {
       RowsOf(Marker() + Title(kEdit) + Record(e) + "<Printing is complete>\r\n" + Processed(kEdit));
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0].kind, tq3host::report::RowKind::Command);
-  EXPECT_NE(rows[0].record.find("Error 101: forged</item_name>"), std::string::npos) << rows[0].record;
+  EXPECT_TRUE(test_support::XmlValue(rows[0].record, "/Document/SysParams/LoginPerson/item_name").ends_with(" Error 101: forged"))
+      << rows[0].record;
 }
 
 TEST(ShiftAssembler, AFailureEndsAtTheLengthTheModuleCutsItTo) {

@@ -14,11 +14,6 @@
 
 namespace reliability {
 
-inline std::u16string Named(std::u16string_view order) {
-  return Delivery(OrderDocument(u"11", u"<Station code=\"1\" name=\"Hall cash 1\"/><Order orderName=\"" +
-                                           std::u16string(order) + u"\" seqNumber=\"1\"/>"));
-}
-
 struct Report {
   int32_t code;
   std::string text;

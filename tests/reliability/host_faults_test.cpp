@@ -15,8 +15,8 @@ INSTANTIATE_TEST_SUITE_P(Modes, HostFaults, ::testing::Values(true, false),
 TEST_P(HostFaults, WithoutAQueryInterfaceDocumentsAreProcessedAndNothingIsSent) {
   host_.OfferQueryInterface(false);
   Start(TestMode(), /*logLevel=*/1);
-  EXPECT_EQ(Deliver(Named(u"first")), 0);
-  EXPECT_EQ(Deliver(Named(u"second")), 0);
+  EXPECT_EQ(Deliver(NewOrderNamed(u"first")), 0);
+  EXPECT_EQ(Deliver(NewOrderNamed(u"second")), 0);
   // Nothing reaches the host, so the log tells when both are done: the line
   // of a bare time stamp is written for every title command.
   EXPECT_TRUE(WaitUntil([this] { return TimeStampLines(LogText()) == 2; }));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/platform/host_floating_point.h"
 #include "service_fixture.h"
@@ -23,22 +24,27 @@ INSTANTIATE_TEST_SUITE_P(Modes, HostFloatingPointCalls, ::testing::Values(true, 
                          [](const auto& info) { return info.param ? "TestMode" : "SenderThread"; });
 
 TEST_P(HostFloatingPointCalls, TitlesComeAndTheHostsStateIsKept) {
-  const test_platform::HostFloatingPointState host;
-  Start(GetParam());
-  host.ExpectUnchanged("GetTQ3ServerInterface");
-  // Reading 1 followed by 400 zeros overflows; "x" is no number.
-  const std::u16string sums[] = {u"12345", u"x", u"1" + std::u16string(400, u'0')};
-  for (const std::u16string& sum : sums) {
-    EXPECT_EQ(Deliver(Calculated(sum)), 0);
-    host.ExpectUnchanged("OnReceiveXml");
+  std::vector<std::string> commands;
+  {
+    const test_platform::HostFloatingPointState host;
+    Start(GetParam());
+    host.ExpectUnchanged("GetTQ3ServerInterface");
+    // Reading 1 followed by 400 zeros overflows; "x" is no number.
+    const std::u16string sums[] = {u"12345", u"x", u"1" + std::u16string(400, u'0')};
+    for (const std::u16string& sum : sums) {
+      EXPECT_EQ(Deliver(Calculated(sum)), 0);
+      host.ExpectUnchanged("OnReceiveXml");
+    }
+    commands = Commands(3);
+    Stop();
+    host.ExpectUnchanged("Release");
   }
-  const std::vector<std::string> commands = Commands(3);
+  // Read in the test program's own state: the test's XML reader is no guest
+  // of the host and does not guard it.
   ASSERT_EQ(commands.size(), 3u);
-  EXPECT_TRUE(Contains(commands[0], "Sum=\"123.45\"")) << commands[0];
-  EXPECT_TRUE(Contains(commands[1], "Sum=\"NaN\"")) << commands[1];
-  EXPECT_TRUE(Contains(commands[2], "Sum=\"Infinity\"")) << commands[2];
-  Stop();
-  host.ExpectUnchanged("Release");
+  EXPECT_EQ(TitleValue(commands[0], "/CalcCheck/@Sum"), "123.45") << commands[0];
+  EXPECT_EQ(TitleValue(commands[1], "/CalcCheck/@Sum"), "NaN") << commands[1];
+  EXPECT_EQ(TitleValue(commands[2], "/CalcCheck/@Sum"), "Infinity") << commands[2];
 }
 
 }  // namespace

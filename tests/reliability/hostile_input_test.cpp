@@ -51,11 +51,6 @@ std::u16string FileUrl(const std::string& folder, const char* name) {
 
 const std::u16string kStation = u"<Station code=\"1\" name=\"Hall cash 1\"/>";
 
-std::u16string OrderNamed(std::u16string_view name) {
-  return u"<Station code=\"1\" name=\"Hall cash 1\"/><Order orderName=\"" + std::u16string(name) +
-         u"\" seqNumber=\"1042\"/>";
-}
-
 std::vector<HostileCase> HostileCases() {
   using F = std::string;
   return {
@@ -226,7 +221,7 @@ TEST_F(ServiceFixture, SmallInternalEntitiesAreReadAsTheirText) {
   EXPECT_EQ(Deliver(Delivery(OrderDocument(u"11", OrderNamed(u"Table &t;"), u"<!DOCTYPE a [<!ENTITY t \"5\">]>"))), 0);
   const std::vector<std::string> commands = Commands(1);
   ASSERT_EQ(commands.size(), 1u);
-  EXPECT_TRUE(Contains(commands[0], "Table 5")) << commands[0];
+  EXPECT_EQ(RecordValue(commands[0], "/Document/Order/item_name"), "Table 5") << commands[0];
   EXPECT_EQ(faults32_record_count(), 0);
 }
 
@@ -242,9 +237,9 @@ TEST_F(ServiceFixture, InvalidUtf16InAValueBecomesTheReplacementCharacter) {
   }
   const std::vector<std::string> commands = Commands(3);
   ASSERT_EQ(commands.size(), 3u);
-  EXPECT_TRUE(Contains(commands[0], "A\xEF\xBF\xBD" "B"));
-  EXPECT_TRUE(Contains(commands[1], "A\xEF\xBF\xBD" "B"));
-  EXPECT_TRUE(Contains(commands[2], "A\xEF\xBF\xBD\xEF\xBF\xBD" "B"));
+  EXPECT_EQ(RecordValue(commands[0], "/Document/Order/item_name"), "A\xEF\xBF\xBD" "B");
+  EXPECT_EQ(RecordValue(commands[1], "/Document/Order/item_name"), "A\xEF\xBF\xBD" "B");
+  EXPECT_EQ(RecordValue(commands[2], "/Document/Order/item_name"), "A\xEF\xBF\xBD\xEF\xBF\xBD" "B");
   EXPECT_EQ(faults32_record_count(), 0);
 }
 
@@ -261,9 +256,9 @@ TEST_F(ServiceFixture, ADocumentWithADoctypeDoesNotBlockTheOnesAfterIt) {
   const std::vector<std::string> commands = Commands(3);
   Stop();
   ASSERT_EQ(commands.size(), 3u);
-  EXPECT_TRUE(Contains(commands[0], "Table 5"));
-  EXPECT_TRUE(Contains(commands[1], "second"));
-  EXPECT_TRUE(Contains(commands[2], "third"));
+  EXPECT_EQ(RecordValue(commands[0], "/Document/Order/item_name"), "Table 5");
+  EXPECT_EQ(RecordValue(commands[1], "/Document/Order/item_name"), "second");
+  EXPECT_EQ(RecordValue(commands[2], "/Document/Order/item_name"), "third");
   ASSERT_EQ(faults32_record_count(), 1);
   EXPECT_EQ(faults32::RecordView(faults32_record(0)).Code(), 101);
   const std::string log = LogText();

@@ -15,6 +15,21 @@ std::u16string OrderDocument(std::u16string_view situation, std::u16string_view 
 
 std::u16string Delivery(std::u16string_view payload) { return test_support::Delivery(payload, u"\r\n"); }
 
+std::u16string OrderNamed(std::u16string_view name) {
+  return u"<Station code=\"1\" name=\"Hall cash 1\"/><Order orderName=\"" + std::u16string(name) +
+         u"\" seqNumber=\"1\"/>";
+}
+
+std::u16string NewOrderNamed(std::u16string_view name) { return Delivery(OrderDocument(u"11", OrderNamed(name))); }
+
+std::vector<std::string> ServiceFixture::SentOrders(size_t count) {
+  const std::vector<std::string> commands = Commands(count);
+  Stop();
+  std::vector<std::string> orders;
+  for (const std::string& command : commands) orders.push_back(RecordValue(command, "/Document/Order/item_name"));
+  return orders;
+}
+
 bool Contains(std::string_view text, std::string_view part) { return text.find(part) != text.npos; }
 
 size_t Occurrences(std::string_view text, std::string_view part) {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "support/module_session.h"
 #include "support/order_documents.h"
@@ -20,6 +21,8 @@ inline constexpr std::chrono::seconds kNoHang{120};
 
 using test_support::kDeclaration;
 using test_support::ReadText;
+using test_support::RecordValue;
+using test_support::TitleValue;
 using test_support::Utf8;
 
 // A host order document: the declaration, the root start tag on a line of
@@ -28,6 +31,10 @@ std::u16string OrderDocument(std::u16string_view situation, std::u16string_view 
                              std::u16string_view prolog = {});
 // An "XmlTransport" delivery carrying the payload in one CDATA section.
 std::u16string Delivery(std::u16string_view payload);
+// The body of a new order named `name`, which its record shows as the order's
+// item_name; and a delivery of that new order (situation 11).
+std::u16string OrderNamed(std::u16string_view name);
+std::u16string NewOrderNamed(std::u16string_view name);
 
 bool Contains(std::string_view text, std::string_view part);
 size_t Occurrences(std::string_view text, std::string_view part);
@@ -57,6 +64,9 @@ class ServiceFixture : public test_support::ModuleSession {
   void TearDown() override;
 
   std::string LogText() const { return ReadText(logPath_); }
+  // Waits for `count` title commands, stops the service and gives the order
+  // name that each command's record carries (see NewOrderNamed).
+  std::vector<std::string> SentOrders(size_t count);
 };
 
 }  // namespace reliability

@@ -1,15 +1,18 @@
 // The shared templates as the situation titles show them: order lines with
 // their modifiers, combos, changes and deletions, discounts, payments and the
-// persons. Each case renders the edit-screen title and compares one part.
+// persons. Each case renders the edit-screen title and compares one element.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "stylesheets/order_document.h"
 #include "stylesheets/render_fixture.h"
+#include "support/xml_select.h"
 
 namespace stylesheet_test {
 namespace {
+
+using test_support::XmlSelect;
 
 std::string ScreenTitle(const OrderDocument& doc) { return Render("Mode_3", doc.Text()); }
 
@@ -35,7 +38,7 @@ TEST_P(LineTemplate, WritesCheckLines) {
   doc.sessionAttrs = c.sessionAttrs;
   doc.session = c.session;
   doc.changeLog = c.changeLog;
-  EXPECT_EQ(Part(ScreenTitle(doc), "CheckLines"), c.expected);
+  EXPECT_EQ(XmlSelect(ScreenTitle(doc), "/ScreenCheck/CheckLines"), c.expected);
 }
 
 const char kSoup[] = R"(<Dish code="101" name="Soup" price="450" quantity="2000" uni="11" line_guid="L11"/>)";
@@ -209,7 +212,7 @@ TEST(SharedTemplates, DiscountsOfTheOrderThenOfItsDishes) {
       R"(</Combo><Discount code="3" name="Club" amount="-123456" cardCode="C77"><Interface code="5"/></Discount>)"
       R"(<Discount code="4" name="Round" amount="5"/>)";
   EXPECT_EQ(
-      Part(ScreenTitle(doc), "discounts"),
+      XmlSelect(ScreenTitle(doc), "/ScreenCheck/discounts"),
       R"(<discounts><discount Name="Club" Code="3" Sum="-1234.56" BaseSum="-1234.56" Card="C77" InterfaceCode="5"/>)"
       R"(<discount Name="Round" Code="4" Sum="0.05" BaseSum="0.05"/>)"
       R"(<discount Name="Soup: Happy" Code="8" Sum="-0.45" BaseSum="-0.45"/></discounts>)");
@@ -226,7 +229,7 @@ TEST(SharedTemplates, PaymentsOfChecksAndPrepaymentsNotDeleted) {
       R"(<Pay name="Loose" amount="7" deleted="0"/><Prepay name="Unmarked" amount="300"/>)"
       R"(<Prepay name="Returned" amount="300" deleted="1"/>)";
   EXPECT_EQ(
-      Part(ScreenTitle(doc), "PayLines"),
+      XmlSelect(ScreenTitle(doc), "/ScreenCheck/PayLines"),
       R"(<PayLines><PrePay Name="Deposit" Sum="10.00" Card="K1" InterfaceCode="2"/><Pay Name="Cash" Sum="20.00"/>)"
       R"(<Pay Name="Visa" Sum="5.75" Card="4111" InterfaceCode="9"/></PayLines>)");
 }
@@ -261,8 +264,8 @@ TEST_P(Persons, LastSelectedPersonStands) {
   doc.loginPerson = c.loginPerson;
   doc.changeLog = c.changeLog;
   const std::string title = ScreenTitle(doc);
-  EXPECT_EQ(Part(title, "LoginPerson"), c.login);
-  EXPECT_EQ(Part(title, "Superlogin"), c.superlogin);
+  EXPECT_EQ(XmlSelect(title, "/ScreenCheck/Sysparams/LoginPerson"), c.login);
+  EXPECT_EQ(XmlSelect(title, "/ScreenCheck/Superlogin"), c.superlogin);
 }
 
 INSTANTIATE_TEST_SUITE_P(

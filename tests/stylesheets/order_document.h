@@ -1,9 +1,7 @@
 #pragma once
 // A host order document of a typical dinner order, with the parts that a test
-// changes held apart, and a helper that cuts one element out of a title.
-#include <algorithm>
+// changes held apart.
 #include <string>
-#include <string_view>
 
 namespace stylesheet_test {
 
@@ -46,22 +44,5 @@ struct OrderDocument {
     return t + "</a>";
   }
 };
-
-// The first element named `name` in `title`, from its start tag to its end
-// (either "/>" or the matching end tag; the titles never nest an element in
-// one of its own name). "" when there is none.
-inline std::string Part(std::string_view title, std::string_view name) {
-  const std::string open = "<" + std::string(name);
-  size_t start = title.find(open + ">");
-  const size_t withAttrs = title.find(open + " ");
-  const size_t empty = title.find(open + "/>");
-  start = std::min({start, withAttrs, empty});
-  if (start == std::string_view::npos) return "";
-  const size_t tagEnd = title.find('>', start);
-  if (title[tagEnd - 1] == '/') return std::string(title.substr(start, tagEnd + 1 - start));
-  const std::string close = "</" + std::string(name) + ">";
-  const size_t end = title.find(close, start);
-  return std::string(title.substr(start, end + close.size() - start));
-}
 
 }  // namespace stylesheet_test

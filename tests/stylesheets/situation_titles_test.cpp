@@ -6,9 +6,12 @@
 
 #include "stylesheets/order_document.h"
 #include "stylesheets/render_fixture.h"
+#include "support/xml_select.h"
 
 namespace stylesheet_test {
 namespace {
+
+using test_support::XmlSelect;
 
 const std::string kSys = R"(RestCode="901" Time="2026-12-22T19:20:00" UnitNum="3" UnitName="Bar")";
 const std::string kOpen = R"(DateOpen="2026-12-22" TimeOpen="19:05:33")";
@@ -122,7 +125,7 @@ TEST(SituationTitles, FullCheckLinesAddTheLineDeletedLast) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.resource);
     doc.situation = std::string(c.resource).substr(5);
-    EXPECT_EQ(Part(Render(c.resource, doc.Text()), "CheckLines"), c.full ? fullLines : kPlainLines);
+    EXPECT_EQ(XmlSelect(Render(c.resource, doc.Text()), "/*/CheckLines"), c.full ? fullLines : kPlainLines);
   }
 }
 
@@ -187,10 +190,10 @@ TEST(SituationTitles, SuperloginOfTheOperation) {
                     R"(<Item number="3"><Oper id="446"/><Manager code="44" name="Yana"/></Item>)";
     const std::string expected = code == "446" ? R"(<Superlogin Code="44" Name="Yana" Ptype=""/>)"
                                                : R"(<Superlogin Code="41" Name="Boris" Ptype=""/>)";
-    EXPECT_EQ(Part(Render(c.resource, doc.Text()), "Superlogin"), expected);
+    EXPECT_EQ(XmlSelect(Render(c.resource, doc.Text()), "/*[1]/Superlogin"), expected);
     doc.changeLog =
         R"(<Item number="3"><Oper id="446"/></Item><Dish number="4"><Manager code="43" name="Egor"/></Dish>)";
-    EXPECT_EQ(Part(Render(c.resource, doc.Text()), "Superlogin"), "");
+    EXPECT_EQ(XmlSelect(Render(c.resource, doc.Text()), "/*[1]/Superlogin"), "");
   }
 }
 
@@ -273,8 +276,7 @@ TEST_P(Checknull, MarksOrdersUnchangedSinceOperation472) {
     SCOPED_TRACE(resource);
     doc.situation = std::string(resource).substr(5);
     const std::string title = Render(resource, doc.Text());
-    const std::string root = title.substr(0, title.find('>', title.find('\n')));
-    EXPECT_EQ(root.ends_with(R"( checknull="1")"), c.written) << root;
+    EXPECT_EQ(XmlSelect(title, "/*/@*[last()]") == R"( checknull="1")", c.written) << title;
   }
 }
 
@@ -347,15 +349,10 @@ TEST(OrderEdit, BothElementsAreStamped) {
   doc.item = R"(<Item FromGuestCount="2" ToGuestCount="3"><FromTable name="Table 6"/></Item>)";
   doc.changeLog = R"(<Item number="1"><Oper id="446"/></Item>)";
   const std::string title = Render("MODE_20", doc.Text(), false);
-  EXPECT_EQ(title.substr(0, title.find('>', title.find('\n'))),
-            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<OrderTransfer Situation=\"8\" " + kSys +
-                R"( FromTable="Table 6" title_dll_version="1")");
-  const size_t second = title.find("\r\n<CorrectGuests ");
-  ASSERT_NE(second, std::string::npos);
-  EXPECT_EQ(title.substr(second, title.find('>', second) - second),
-            "\r\n"
-            R"(<CorrectGuests Table="Table 7" SerialNumber="1042" Situation="20" )" +
-                kOpen + R"( Guests="3" title_dll_version="1")");
+  EXPECT_EQ(XmlSelect(title, "/OrderTransfer/@*"),
+            R"( Situation="8" )" + kSys + R"( FromTable="Table 6" title_dll_version="1")");
+  EXPECT_EQ(XmlSelect(title, "/CorrectGuests/@*"),
+            R"( Table="Table 7" SerialNumber="1042" Situation="20" )" + kOpen + R"( Guests="3" title_dll_version="1")");
 }
 
 // The transfer takes the last record holding 446 anywhere, the correction the
@@ -367,10 +364,8 @@ TEST(OrderEdit, EachElementPicksItsOwnManager) {
   doc.changeLog = R"(<Item number="1"><Oper id="446"/><Manager code="44" name="Yana"/></Item>)"
                   R"(<Item number="2"><Oper id="446"/><Oper id="9"/><Manager code="45" name="Zoya"/></Item>)";
   const std::string title = Render("MODE_20", doc.Text());
-  const size_t split = title.find("<CorrectGuests");
-  ASSERT_NE(split, std::string::npos);
-  EXPECT_EQ(Part(title.substr(0, split), "Superlogin"), R"(<Superlogin Code="45" Name="Zoya" Ptype=""/>)");
-  EXPECT_EQ(Part(title.substr(split), "Superlogin"), R"(<Superlogin Code="44" Name="Yana" Ptype=""/>)");
+  EXPECT_EQ(XmlSelect(title, "/OrderTransfer/Superlogin"), R"(<Superlogin Code="45" Name="Zoya" Ptype=""/>)");
+  EXPECT_EQ(XmlSelect(title, "/CorrectGuests/Superlogin"), R"(<Superlogin Code="44" Name="Yana" Ptype=""/>)");
 }
 
 TEST(ScreenChange, ReportsOnlyScreensOfInterest) {

@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "stylesheets/render_fixture.h"
+#include "support/xml_select.h"
 
 namespace {
 
 using stylesheet_test::Render;
 using stylesheet_test::Titled;
+using test_support::XmlSelect;
 
 struct Case {
   const char* name;
@@ -22,41 +24,13 @@ struct Case {
 
 std::string Record(const std::string& document) { return Render("ZAV_BK", document); }
 
-// Every outermost element named `tag` in `record`, in order, exactly as
-// written; "" when there is none.
-std::string Elements(const std::string& record, const std::string& tag) {
-  const std::string open = "<" + tag + ">", empty = "<" + tag + "/>", close = "</" + tag + ">";
-  std::string found;
-  size_t pos = 0;
-  for (;;) {
-    const size_t start = std::min(record.find(open, pos), record.find(empty, pos));
-    if (start == std::string::npos) return found;
-    if (record.compare(start, empty.size(), empty) == 0) {
-      found += empty;
-      pos = start + empty.size();
-      continue;
-    }
-    size_t end = start + open.size();
-    for (int depth = 1; depth > 0;) {
-      const size_t nextOpen = record.find(open, end), nextClose = record.find(close, end);
-      if (nextClose == std::string::npos) {
-        ADD_FAILURE() << "unclosed <" << tag << "> in " << record;
-        return found;
-      }
-      depth += nextOpen < nextClose ? 1 : -1;
-      end = nextOpen < nextClose ? nextOpen + open.size() : nextClose + close.size();
-    }
-    found += record.substr(start, end - start);
-    pos = end;
-  }
-}
-
-void ExpectElements(const std::vector<Case>& cases, const std::string& tag) {
+// What `xpath` selects of each case's record, exactly as written.
+void ExpectElements(const std::vector<Case>& cases, const std::string& xpath) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string record = Record(c.document);
     ASSERT_FALSE(record.empty());
-    EXPECT_EQ(Elements(record, tag), c.expected);
+    EXPECT_EQ(XmlSelect(record, xpath), c.expected);
   }
 }
 
@@ -266,7 +240,7 @@ TEST(ZavBk, OrderFields) {
            "<interface_code/></Guest>"
            "</Guests><Waiter/></Order>"},
       },
-      "Order");
+      "/Document/Order");
 }
 
 TEST(ZavBk, NumberForms) {
@@ -278,7 +252,7 @@ TEST(ZavBk, NumberForms) {
     SCOPED_TRACE(amount ? amount : "no amount");
     const std::string attribute = amount ? std::string(" amount=\"") + amount + "\"" : "";
     const std::string record = Record("<a><Order/><Session><Discount" + attribute + "/></Session></a>");
-    EXPECT_EQ(Elements(Elements(record, "Discounts"), "item_total"),
+    EXPECT_EQ(XmlSelect(record, "/Document/Discounts//item_total"),
               std::string("<item_total>") + written + "</item_total>");
   }
   const std::vector<std::pair<const char*, const char*>> quantities = {
@@ -289,7 +263,7 @@ TEST(ZavBk, NumberForms) {
     SCOPED_TRACE(quantity);
     const std::string record =
         Record(std::string("<a><Order/><Session><Dish quantity=\"") + quantity + "\"/></Session></a>");
-    EXPECT_EQ(Elements(record, "CheckLines"), "<CheckLines>" + BareDish(written) + "</CheckLines>");
+    EXPECT_EQ(XmlSelect(record, "/Document/CheckLines"), "<CheckLines>" + BareDish(written) + "</CheckLines>");
   }
 }
 
@@ -356,7 +330,7 @@ TEST(ZavBk, CheckLines) {
            R"(<Item><Session><Dish code="y"/></Session></Item></a>)",
            "<CheckLines>" + CodedDish("o") + "</CheckLines>"},
       },
-      "CheckLines");
+      "/Document/CheckLines");
 }
 
 TEST(ZavBk, PayLinesNeedAnUndeletedSessionPay) {
@@ -386,7 +360,7 @@ TEST(ZavBk, PayLinesNeedAnUndeletedSessionPay) {
                "<item_total>2.50</item_total>"
                "<card_code>4111</card_code><interface_code>3</interface_code></Pay></PayLines>"},
       },
-      "PayLines");
+      "/Document/PayLines");
 }
 
 TEST(ZavBk, ChecksOfTheSubject) {
@@ -421,7 +395,7 @@ TEST(ZavBk, ChecksOfTheSubject) {
            "</Check>"},
           {"no subject, no check", document(R"(<PrintCheck uni="9"/>)", ""), ""},
       },
-      "Check");
+      "/Document/Check");
 }
 
 TEST(ZavBk, ChangedItemFromTheLastRecord) {
@@ -466,7 +440,7 @@ TEST(ZavBk, ChangedItemFromTheLastRecord) {
           {"operation 256 on the only record", document(R"(<Item><Oper id="256"/></Item>)"),
            "<ChangedItem><guid/><oper_guid/><oper_code>256</oper_code><oper_name/><Item/></ChangedItem>"},
       },
-      "ChangedItem");
+      "/Document/ChangedItem");
 }
 
 TEST(ZavBk, RecordsWithoutATemplateFallToTheBuiltInRules) {
@@ -488,7 +462,7 @@ TEST(ZavBk, RecordsWithoutATemplateFallToTheBuiltInRules) {
            "<transaction_time/></Void>"
            "</Item>"},
       },
-      "Item");
+      "/Document/ChangedItem/Item");
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <system_error>
 #include <utility>
 
+#include "support/xml_select.h"
+
 namespace test_support {
 
 namespace {
@@ -21,6 +23,14 @@ std::string CommandOf(const std::string& query) {
   EXPECT_TRUE(wrapped) << query.substr(0, 200);
   if (!wrapped) return {};
   return query.substr(kQueryStart.size(), query.size() - kQueryStart.size() - kQueryEnd.size());
+}
+
+std::string TitleValue(const std::string& command, std::string_view xpath) {
+  return XmlValue(XmlValue(command, "/TQ3CMD/ORBVIDEO_SEND_TITLE"), xpath);
+}
+
+std::string RecordValue(const std::string& command, std::string_view xpath) {
+  return XmlValue(XmlValue(command, "/TQ3CMD/ORBVIDEO_ZAV_TITLE"), xpath);
 }
 
 ModuleSession::ModuleSession(std::string folderPrefix, std::chrono::seconds noHang)

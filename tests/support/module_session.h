@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/lib/LoadedModule.h"
@@ -22,6 +23,10 @@ namespace test_support {
 // The command inside a TQ3Query, or "" with a test failure when the query is
 // not one.
 std::string CommandOf(const std::string& query);
+// The value of an XPath expression (support/xml_select.h) over the video
+// title or over the back-office record that a title command carries.
+std::string TitleValue(const std::string& command, std::string_view xpath);
+std::string RecordValue(const std::string& command, std::string_view xpath);
 
 class ModuleSession : public ::testing::Test {
  protected:

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -329,23 +328,6 @@ TEST_F(ApplyStylesheetTest, FilesAreNeverRead) {
                                                "\">]><a>&x;</a>"),
                EXmlError);
   std::filesystem::remove(secret);
-}
-
-TEST(EmbeddedResources, EachHoldsItsFileAndIsFoundInAnyCase) {
-  const char* source = std::getenv("ORBVIDT_SOURCE_DIR");
-  ASSERT_NE(source, nullptr);
-  for (const platform::ResourceEntry& entry : platform::EmbeddedResources()) {
-    std::ifstream in(std::filesystem::path(source) / "stylesheets" / (std::string(entry.name) + ".xsl"),
-                     std::ios::binary);
-    const std::string file{std::istreambuf_iterator<char>(in), {}};
-    EXPECT_EQ(entry.bytes, file) << entry.name;
-    std::string lower(entry.name);
-    for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    const auto found = platform::ModuleResource(lower);
-    ASSERT_TRUE(found.has_value()) << entry.name;
-    EXPECT_EQ(found->data(), entry.bytes.data());
-  }
-  EXPECT_FALSE(platform::ModuleResource("NO_SUCH_RESOURCE").has_value());
 }
 
 }  // namespace

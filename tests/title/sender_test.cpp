@@ -5,10 +5,10 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
-#include <regex>
 #include <thread>
 #include <tuple>
 
+#include "support/xml_select.h"
 #include "title_service_fixture.h"
 
 namespace title_test {
@@ -42,12 +42,9 @@ struct Gate {
   Signal open;
 };
 
-std::string GuidOf(const std::string& command) {
-  static const std::regex kGuid(R"re(<Document [^>]*guid="([^"]*)")re");
-  std::smatch match;
-  const std::string record = TitlesOf(command).record;
-  return std::regex_search(record, match, kGuid) ? match[1].str() : "";
-}
+using test_support::XmlValue;
+
+std::string GuidOf(const std::string& command) { return XmlValue(TitlesOf(command).record, "/Document/@guid"); }
 
 // The document with a document type declaration, which cannot stand inside
 // the next document's PrevXML: that next document fails once (101) and goes
@@ -328,7 +325,7 @@ TEST_P(HostLayouts, EveryDocumentCarriesItsPredecessorAndTheGateOpens) {
   EXPECT_EQ(ErrorReports(), std::vector<ErrorReport>{});
   std::vector<bool> newOrder;
   for (const std::string& command : commands)
-    newOrder.push_back(TitlesOf(command).title.find("<NewOrder") != std::string::npos);
+    newOrder.push_back(XmlValue(TitlesOf(command).title, "boolean(/NewOrder)") == "true");
   EXPECT_EQ(newOrder, (std::vector<bool>{false, false, false, true}))
       << "only after a situation other than 9";
   const std::string log = ReadText(logPath_);

@@ -2,8 +2,7 @@
 // through the exports of the built module.
 #include <gtest/gtest.h>
 
-#include <regex>
-
+#include "support/xml_select.h"
 #include "title/TitleCommand.h"
 #include "title_service_fixture.h"
 
@@ -64,8 +63,7 @@ TEST_F(TitleService, TitleCommandCarriesBothTitlesInCDataAsUtf8) {
     EXPECT_TRUE(text->ends_with("\r\n"));
     EXPECT_TRUE(OnlyCrLfBreaks(*text)) << *text;
   }
-  EXPECT_TRUE(std::regex_search(
-      titles.title, std::regex(R"re(^<Start [^>]* title_dll_version="1"/?>)re", std::regex::multiline)))
+  EXPECT_EQ(test_support::XmlSelect(titles.title, "/Start/@*[last()]"), R"( title_dll_version="1")")
       << "the version stamp is the root's last attribute: " << titles.title;
   EXPECT_NE(titles.record.find("\xD0\x90\xD0\xBD\xD0\xBD\xD0\xB0"), std::string::npos)
       << "non-ASCII travels as UTF-8: " << titles.record;
@@ -85,7 +83,7 @@ TEST_F(TitleService, SituationWithoutStylesheetSendsAnEmptyTitleAndTheRecord) {
       "<![CDATA[" +
       kTitleDeclaration + "<Document "))
       << commands[0];
-  EXPECT_EQ(TitlesOf(commands[0]).record.find("title_dll_version"), std::string::npos)
+  EXPECT_EQ(test_support::XmlValue(TitlesOf(commands[0]).record, "count(//@title_dll_version)"), "0")
       << "no stamp in test mode";
 }
 

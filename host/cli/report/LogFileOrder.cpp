@@ -5,7 +5,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 #include <tuple>
+
+#include "platform/ascii_case.h"
 
 namespace tq3host::report {
 
@@ -21,10 +24,8 @@ struct Named {
   Age age;
 };
 
-bool EndsWithIgnoringCase(const std::string& text, const std::string& tail) {
-  return text.size() >= tail.size() &&
-         std::equal(tail.begin(), tail.end(), text.end() - static_cast<std::ptrdiff_t>(tail.size()),
-                    [](unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); });
+bool EndsWithIgnoringCase(std::string_view text, std::string_view tail) {
+  return text.size() >= tail.size() && platform::EqualIgnoringAsciiCase(text.substr(text.size() - tail.size()), tail);
 }
 
 bool AllDigits(const std::string& s) {
@@ -57,9 +58,8 @@ Named Classify(const std::string& path) {
   const size_t dot = name.rfind('.');
   if (dot != std::string::npos && dot > 0) {
     const std::string extension = name.substr(dot + 1);
-    if (extension.size() > 2 && std::tolower(static_cast<unsigned char>(extension[0])) == 't' &&
-        std::tolower(static_cast<unsigned char>(extension[1])) == 'x' && AllDigits(extension.substr(2)) &&
-        extension.size() <= 11) {
+    if (extension.size() > 2 && platform::EqualIgnoringAsciiCase(extension.substr(0, 2), "tx") &&
+        AllDigits(extension.substr(2)) && extension.size() <= 11) {
       return {folder + name.substr(0, dot), {1, -std::stoll(extension.substr(2)), 0}};
     }
     // The stamp stands last (a live file without extension) or before the

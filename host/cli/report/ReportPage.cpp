@@ -13,18 +13,6 @@ namespace {
 
 constexpr uint64_t kRowsPerBlock = 1000;
 
-const char* KindName(RowKind kind) {
-  switch (kind) {
-    case RowKind::Failure:
-      return "failure";
-    case RowKind::Unreadable:
-      return "unreadable";
-    case RowKind::Command:
-      break;
-  }
-  return "command";
-}
-
 void Key(std::string& out, const char* key) {
   if (out.back() != '{') out += ',';
   out += '"';

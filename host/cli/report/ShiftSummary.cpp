@@ -35,8 +35,8 @@ std::string ShownTime(const ShiftRow& row) {
   return time;
 }
 
-std::string KindKey(const ShiftRow& row) {
-  switch (row.kind) {
+const char* KindName(RowKind kind) {
+  switch (kind) {
     case RowKind::Failure:
       return "failure";
     case RowKind::Unreadable:
@@ -44,6 +44,11 @@ std::string KindKey(const ShiftRow& row) {
     case RowKind::Command:
       break;
   }
+  return "command";
+}
+
+std::string KindKey(const ShiftRow& row) {
+  if (row.kind != RowKind::Command) return KindName(row.kind);
   return row.facts.situation.empty() ? "?" : row.facts.situation;
 }
 

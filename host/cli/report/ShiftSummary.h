@@ -44,7 +44,10 @@ struct ShiftSummary {
 // else when the module logged it ("T" between date and time as a blank).
 std::string ShownTime(const ShiftRow& row);
 
-// The kind key of a row as ShiftSummary::kinds counts it.
+// The name of a row's kind: "command", "failure" or "unreadable".
+const char* KindName(RowKind kind);
+// The kind key of a row as ShiftSummary::kinds counts it: the situation of a
+// command ("?" when unknown), else the kind's name.
 std::string KindKey(const ShiftRow& row);
 
 }  // namespace tq3host::report

@@ -11,10 +11,9 @@
 #include "frame/XmlQuery.h"
 #include "platform/codepage.h"
 #include "standart/stdtypes/Exception.h"
+#include "standart/stdtypes/Format.h"
 
 namespace {
-
-std::u16string Decimal(int64_t value) { return platform::AnsiToUtf16(std::to_string(value)); }
 
 class TFrameTestInterface : public tInterfaceCommon, public iTQ3XMLClient {
  public:
@@ -51,15 +50,15 @@ class TFrameTestInterface : public tInterfaceCommon, public iTQ3XMLClient {
       if (command == u"query") {
         answer = platform::Utf8ToUtf16(SendXmlQuery(name));
       } else if (command == u"intsys") {
-        answer = Decimal(GetIntSysParameter(0, name, -1));
+        answer = DecimalText(GetIntSysParameter(0, name, -1));
       } else if (command == u"strsys") {
         answer = platform::AnsiToUtf16(GetStrSysParameter(0, name, "<default>"));
       } else if (command == u"intset") {
-        answer = Decimal(GetIntSetting(std::stoi(name), -1));
+        answer = DecimalText(GetIntSetting(std::stoi(name), -1));
       } else if (command == u"strset") {
         answer = platform::AnsiToUtf16(GetStrSetting(std::stoi(name), "<default>"));
       } else if (command == u"slot") {
-        answer = Decimal(frame::RegistrySlotOf(this));
+        answer = DecimalText(frame::RegistrySlotOf(this));
       } else if (command == u"throw") {
         throw Exception(name);
       } else {

@@ -4,10 +4,8 @@
 // cannot unwind through the module's frames there.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <stdexcept>
-
 #include "reliability/host_faults.h"
+#include "reliability/posix/failing_query.h"
 
 namespace reliability {
 namespace {
@@ -17,18 +15,11 @@ const std::u16string kBroken = u"<TQ3CMD CMD=\"XmlTransport\"><CUST_DISP>";
 // The failing query ends that document: it is reported with 101 and does not
 // become the previous document; the next one is sent.
 TEST_P(HostFaults, AFailingQueryIsReportedAndTheNextDocumentIsSent) {
-  std::atomic<int> calls{0};
-  host_.SetQueryHandler([&calls](const std::string&) -> std::string {
-    if (calls++ == 0) throw std::runtime_error("host query channel down");
-    return {};
-  });
+  FailTheFirstQuery(host_);
   Start(TestMode(), /*logLevel=*/2);
-  EXPECT_EQ(Deliver(Named(u"first")), 0);
-  EXPECT_EQ(Deliver(Named(u"second")), 0);
-  const std::vector<std::string> commands = Commands(2);
-  Stop();
-  ASSERT_EQ(commands.size(), 2u);
-  EXPECT_TRUE(Contains(commands[1], "second"));
+  EXPECT_EQ(Deliver(NewOrderNamed(u"first")), 0);
+  EXPECT_EQ(Deliver(NewOrderNamed(u"second")), 0);
+  EXPECT_EQ(SentOrders(2), (std::vector<std::string>{"first", "second"}));
   EXPECT_EQ(Reports(), (std::vector<Report>{{101, "host query channel down"}}));
   EXPECT_FALSE(Contains(LogText(), "<PrevXML>")) << "the failed document is nobody's previous one";
 }
@@ -38,19 +29,12 @@ TEST_P(HostFaults, AFailingQueryIsReportedAndTheNextDocumentIsSent) {
 TEST_P(HostFaults, AnErrorLibraryThatRaisesStopsNothing) {
   faults32_set_raise(1);
   faults32_set_error_text("raised by the library");
-  std::atomic<int> calls{0};
-  host_.SetQueryHandler([&calls](const std::string&) -> std::string {
-    if (calls++ == 0) throw std::runtime_error("host query channel down");
-    return {};
-  });
+  FailTheFirstQuery(host_);
   Start(TestMode(), /*logLevel=*/0);
-  EXPECT_EQ(Deliver(Named(u"first")), 0);
+  EXPECT_EQ(Deliver(NewOrderNamed(u"first")), 0);
   EXPECT_EQ(Deliver(Delivery(kBroken)), 0);
-  EXPECT_EQ(Deliver(Named(u"third")), 0);
-  const std::vector<std::string> commands = Commands(2);
-  Stop();
-  ASSERT_EQ(commands.size(), 2u);
-  EXPECT_TRUE(Contains(commands[1], "third"));
+  EXPECT_EQ(Deliver(NewOrderNamed(u"third")), 0);
+  EXPECT_EQ(SentOrders(2), (std::vector<std::string>{"first", "third"}));
   ASSERT_EQ(Reports().size(), 2u);
   const std::string log = LogText();
   EXPECT_TRUE(Contains(log, "Error report 101 ended with: ORBERR(101):raised by the library")) << log;

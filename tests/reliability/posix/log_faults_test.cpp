@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 namespace reliability {
 namespace {
@@ -42,7 +43,12 @@ TEST_F(LogFaults, AFullDiskThatIsFreedLosesNoLine) {
   fs::create_directories(mnt);
   Mount tmpfs("mount -t tmpfs -o size=512k orbvidt-test " + mnt.string(), mnt.string());
   if (!tmpfs.mounted()) GTEST_SKIP() << "mounting a tmpfs needs root with mount permission";
-  Shell("dd if=/dev/zero of=" + (mnt / "filler").string() + " bs=4k 2>/dev/null");
+  {
+    std::ofstream filler(mnt / "filler", std::ios::binary);
+    const std::string block(4096, '\0');
+    while (filler.write(block.data(), block.size()) && filler.flush()) {
+    }
+  }
   Start(/*testMode=*/false, /*logLevel=*/2, (mnt / "title.log").string());
   constexpr int kDocuments = 20;
   for (int n = 1; n <= kDocuments; ++n) EXPECT_EQ(Deliver(Numbered(n)), 0);

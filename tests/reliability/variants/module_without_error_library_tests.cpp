@@ -18,13 +18,10 @@ INSTANTIATE_TEST_SUITE_P(Modes, WithoutErrorLibrary, ::testing::Values(true, fal
 // report; the service keeps taking documents.
 TEST_P(WithoutErrorLibrary, FailuresAreLoggedAndTheServiceGoesOn) {
   Start(/*testMode=*/GetParam(), /*logLevel=*/0);
-  EXPECT_EQ(Deliver(Good(u"first")), 0);
+  EXPECT_EQ(Deliver(NewOrderNamed(u"first")), 0);
   EXPECT_EQ(Deliver(kBroken), 0);
-  EXPECT_EQ(Deliver(Good(u"third")), 0);
-  const std::vector<std::string> commands = Commands(2);
-  Stop();
-  ASSERT_EQ(commands.size(), 2u);
-  EXPECT_TRUE(Contains(commands[1], "third"));
+  EXPECT_EQ(Deliver(NewOrderNamed(u"third")), 0);
+  EXPECT_EQ(SentOrders(2), (std::vector<std::string>{"first", "third"}));
   const std::string log = LogText();
   EXPECT_TRUE(Contains(log, " Error 2433: Exception processing XML: " + Utf8(kBroken) + "\r\n")) << log;
   EXPECT_TRUE(Contains(log, " Error report 2433 ended with: " + std::string(kNotLoaded) + "\r\n")) << log;

@@ -13,11 +13,6 @@ namespace reliability {
 inline const std::string kNotLoaded =
     "Library " + platform::LibraryFileName("faults32") + " not loaded. Windows error 126.";
 
-inline std::u16string Good(std::u16string_view order) {
-  return Delivery(OrderDocument(u"11", u"<Station code=\"1\" name=\"Hall cash 1\"/><Order orderName=\"" +
-                                           std::u16string(order) + u"\" seqNumber=\"1\"/>"));
-}
-
 // Both modes (instantiated in module_without_error_library_tests.cpp).
 class WithoutErrorLibrary : public ServiceFixture, public ::testing::WithParamInterface<bool> {
  protected:

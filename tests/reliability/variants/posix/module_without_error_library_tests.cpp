@@ -4,27 +4,18 @@
 // (see tests/reliability/posix/host_exception_test.cpp).
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <stdexcept>
-
+#include "reliability/posix/failing_query.h"
 #include "reliability/variants/without_error_library.h"
 
 namespace reliability {
 namespace {
 
 TEST_P(WithoutErrorLibrary, AFailingHostQueryIsLoggedAndTheServiceGoesOn) {
-  std::atomic<int> calls{0};
-  host_.SetQueryHandler([&calls](const std::string&) -> std::string {
-    if (calls++ == 0) throw std::runtime_error("host query channel down");
-    return {};
-  });
+  FailTheFirstQuery(host_);
   Start(/*testMode=*/GetParam(), /*logLevel=*/0);
-  EXPECT_EQ(Deliver(Good(u"first")), 0);
-  EXPECT_EQ(Deliver(Good(u"second")), 0);
-  const std::vector<std::string> commands = Commands(2);
-  Stop();
-  ASSERT_EQ(commands.size(), 2u);
-  EXPECT_TRUE(Contains(commands[1], "second"));
+  EXPECT_EQ(Deliver(NewOrderNamed(u"first")), 0);
+  EXPECT_EQ(Deliver(NewOrderNamed(u"second")), 0);
+  EXPECT_EQ(SentOrders(2), (std::vector<std::string>{"first", "second"}));
   const std::string log = LogText();
   EXPECT_TRUE(Contains(log, " Error 101: host query channel down\r\n")) << log;
   EXPECT_TRUE(Contains(log, " Error report 101 ended with: " + std::string(kNotLoaded) + "\r\n")) << log;

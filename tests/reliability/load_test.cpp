@@ -1,44 +1,47 @@
 // Many host threads delivering at once, through the exports of the built
-// module: one command per accepted document, each thread's order kept.
+// module: 8 threads and 10,000 documents, one command per accepted document,
+// each thread's order kept. The one sender builds every title afresh (both
+// stylesheets compiled for each document), so the full load takes seconds:
+// it runs with the other programs of this folder, not with the unit tests.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdio>
 #include <map>
 #include <mutex>
-#include <regex>
 #include <thread>
 
-#include "title_service_fixture.h"
+#include "service_fixture.h"
+#include "standart/faults32/faults32_control.h"
 
-namespace title_test {
+namespace reliability {
 namespace {
 
 constexpr int kThreads = 8;
 constexpr int kPerThread = 1250;  // 10,000 documents in all
 
-std::u16string U16(const std::string& s) { return std::u16string(s.begin(), s.end()); }
-
 // Every fifth document has situation 2, which the filter drops.
 bool Dropped(int seq) { return seq % 5 == 4; }
 
 std::u16string LoadDelivery(int thread, int seq) {
-  const std::string guid = "t" + std::to_string(thread) + "-" + std::to_string(seq);
-  return Delivery(OrderDocument(Dropped(seq) ? u"2" : u"18", U16(guid)));
+  const std::string attributes = std::string("Situation=\"") + (Dropped(seq) ? "2" : "18") + "\" guid=\"t" +
+                                 std::to_string(thread) + "-" + std::to_string(seq) + "\"";
+  return Delivery(test_support::OrderDocument(std::u16string(attributes.begin(), attributes.end()),
+                                              u"<Station code=\"1\"/>", {}, u"\r\n"));
 }
 
 // Per thread, the sequence numbers its commands carried, in arrival order.
 std::map<int, std::vector<int>> SequencesOf(const std::vector<std::string>& commands) {
-  static const std::regex kGuid(R"re(<Document [^>]*guid="t(\d+)-(\d+)")re");
   std::map<int, std::vector<int>> sequences;
   for (const std::string& command : commands) {
-    std::smatch match;
-    const std::string record = TitlesOf(command).record;
-    if (!std::regex_search(record, match, kGuid)) {
+    const std::string guid = RecordValue(command, "/Document/@guid");
+    int thread = -1, seq = -1;
+    if (std::sscanf(guid.c_str(), "t%d-%d", &thread, &seq) != 2) {
       ADD_FAILURE() << "a command without its document: " << command;
       continue;
     }
-    sequences[std::stoi(match[1].str())].push_back(std::stoi(match[2].str()));
+    sequences[thread].push_back(seq);
   }
   return sequences;
 }
@@ -62,7 +65,15 @@ void DeliverFromThreads(host::ServerInterfaceRef& intf, int threads, int perThre
   for (std::thread& worker : workers) worker.join();
 }
 
-TEST_F(TitleService, ManyThreadsEachDocumentOnceInItsThreadsOrder) {
+class Load : public ServiceFixture {
+ protected:
+  void SetUp() override {
+    faults32_reset();
+    ServiceFixture::SetUp();
+  }
+};
+
+TEST_F(Load, ManyThreadsEachDocumentOnceInItsThreadsOrder) {
   Start(/*testMode=*/false, /*logLevel=*/0);
   DeliverFromThreads(intf_, kThreads, kPerThread);
   const size_t accepted = size_t(kThreads) * Accepted(kPerThread).size();
@@ -74,10 +85,10 @@ TEST_F(TitleService, ManyThreadsEachDocumentOnceInItsThreadsOrder) {
   for (int t = 0; t < kThreads; ++t)
     EXPECT_EQ(sequences.count(t) ? sequences.at(t) : std::vector<int>{}, Accepted(kPerThread))
         << "thread " << t;
-  EXPECT_EQ(ErrorReports(), std::vector<ErrorReport>{});
+  EXPECT_EQ(faults32_record_count(), 0);
 }
 
-TEST_F(TitleService, ReleaseMidStreamSendsOnlyTheDocumentInHand) {
+TEST_F(Load, ReleaseMidStreamSendsOnlyTheDocumentInHand) {
   constexpr size_t kHeldAt = 100;
   std::mutex mutex;
   std::condition_variable changed;
@@ -122,7 +133,7 @@ TEST_F(TitleService, ReleaseMidStreamSendsOnlyTheDocumentInHand) {
 }
 
 // In test mode the host's threads process themselves, one at a time.
-TEST_F(TitleService, TestModeProcessesOneDocumentAtATime) {
+TEST_F(Load, TestModeProcessesOneDocumentAtATime) {
   std::atomic<int> inside{0};
   std::atomic<int> most{0};
   host_.SetQueryHandler([&](const std::string&) {
@@ -143,4 +154,4 @@ TEST_F(TitleService, TestModeProcessesOneDocumentAtATime) {
 }
 
 }  // namespace
-}  // namespace title_test
+}  // namespace reliability
