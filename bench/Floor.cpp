@@ -63,8 +63,8 @@ void* FloorSteps::ParseAndCompile(const std::string& completedStylesheet) {
 }
 
 void* FloorSteps::Transform(void* stylesheet, void* document) {
-  xmlDoc* result = xsltApplyStylesheet(static_cast<xsltStylesheet*>(stylesheet), static_cast<xmlDoc*>(document),
-                                       nullptr);
+  xmlDoc* result =
+      xsltApplyStylesheet(static_cast<xsltStylesheet*>(stylesheet), static_cast<xmlDoc*>(document), nullptr);
   if (result == nullptr) throw std::runtime_error("the transformation failed");
   return result;
 }
@@ -92,7 +92,9 @@ std::string FloorSteps::SerializeDocument(void* document) {
 
 void FloorSteps::FreeDocument(void* document) { xmlFreeDoc(static_cast<xmlDoc*>(document)); }
 
-void FloorSteps::FreeStylesheet(void* stylesheet) { xsltFreeStylesheet(static_cast<xsltStylesheet*>(stylesheet)); }
+void FloorSteps::FreeStylesheet(void* stylesheet) {
+  xsltFreeStylesheet(static_cast<xsltStylesheet*>(stylesheet));
+}
 
 Floor::Floor() {
   const std::optional<std::string_view> common = platform::ModuleResource("COMMON");
@@ -135,7 +137,8 @@ size_t Floor::ProcessWithRoundTrips(const std::string& attachedOrder, int32_t si
     std::unique_ptr<void, DocFree> result(FloorSteps::Transform(compiled.get(), input.get()));
     // A gate that refuses the document leaves nothing to hand on.
     if (xmlDocGetRootElement(static_cast<xmlDoc*>(result.get())) == nullptr) continue;
-    std::unique_ptr<void, DocFree> again(FloorSteps::ParseDocument(FloorSteps::SerializeDocument(result.get())));
+    std::unique_ptr<void, DocFree> again(
+        FloorSteps::ParseDocument(FloorSteps::SerializeDocument(result.get())));
     xmlNode* root = xmlDocGetRootElement(static_cast<xmlDoc*>(again.get()));
     if (root == nullptr || xmlNewProp(root, BAD_CAST "title_dll_version", BAD_CAST "1") == nullptr) {
       throw std::runtime_error("the result cannot be stamped");

@@ -42,9 +42,9 @@ class Floor {
 // The single steps of the floor, for measuring each on its own. Each throws
 // std::runtime_error on failure.
 struct FloorSteps {
-  static void* ParseDocument(const std::string& text);  // an xmlDoc*
+  static void* ParseDocument(const std::string& text);                   // an xmlDoc*
   static void* ParseAndCompile(const std::string& completedStylesheet);  // an xsltStylesheet*
-  static void* Transform(void* stylesheet, void* document);  // an xmlDoc*
+  static void* Transform(void* stylesheet, void* document);              // an xmlDoc*
   static size_t Serialize(void* result, void* stylesheet);
   // A document as libxml2 writes it, declaration included.
   static std::string SerializeDocument(void* document);

@@ -9,10 +9,10 @@
 namespace bench {
 
 struct ShiftDocument {
-  std::string source;           // the file it came from
-  std::u16string delivery;      // the whole XmlTransport text, as handed to OnReceiveXml
-  int32_t situation = 0;        // of the order document
-  std::string order;            // the order document (UTF-8)
+  std::string source;       // the file it came from
+  std::u16string delivery;  // the whole XmlTransport text, as handed to OnReceiveXml
+  int32_t situation = 0;    // of the order document
+  std::string order;        // the order document (UTF-8)
 };
 
 // Every *.xml of `folder` in name order whose order document the module

@@ -25,7 +25,8 @@ struct Fixture {
   Fixture() {
     for (size_t i = 1; i <= shift.size(); ++i) {
       std::string text = bench::AttachedOrder(shift, i);
-      if (text.size() > order.size() && floor.Completed("MODE_" + std::to_string(shift[i % shift.size()].situation))) {
+      if (text.size() > order.size() &&
+          floor.Completed("MODE_" + std::to_string(shift[i % shift.size()].situation))) {
         order = std::move(text);
         situation = shift[i % shift.size()].situation;
       }
@@ -63,7 +64,8 @@ void Transform(benchmark::State& state) {
   const Fixture& f = TheFixture();
   std::unique_ptr<void, StyleFree> style(bench::FloorSteps::ParseAndCompile(f.Style(state.range(0) != 0)));
   std::unique_ptr<void, DocFree> input(bench::FloorSteps::ParseDocument(f.order));
-  for (auto _ : state) bench::FloorSteps::FreeDocument(bench::FloorSteps::Transform(style.get(), input.get()));
+  for (auto _ : state)
+    bench::FloorSteps::FreeDocument(bench::FloorSteps::Transform(style.get(), input.get()));
 }
 
 void Serialize(benchmark::State& state) {

@@ -52,7 +52,8 @@ struct Result {
 };
 
 std::string Line(int thread, int line) {
-  std::string text = "17.05.2024 12:00:00:000 thread " + std::to_string(thread) + " line " + std::to_string(line) + " ";
+  std::string text =
+      "17.05.2024 12:00:00:000 thread " + std::to_string(thread) + " line " + std::to_string(line) + " ";
   text.resize(kLineBytes - 2, 'x');
   return text;
 }
@@ -102,8 +103,8 @@ Result Run(const Subject& s, const fs::path& folder, int threads, int lines) {
   std::vector<float> all;
   for (auto& v : latencies) all.insert(all.end(), v.begin(), v.end());
   std::sort(all.begin(), all.end());
-  return {static_cast<double>(all.size()) / seconds, all[all.size() / 2], all[all.size() * 99 / 100], all.size(),
-          LinesIn(folder)};
+  return {static_cast<double>(all.size()) / seconds, all[all.size() / 2], all[all.size() * 99 / 100],
+          all.size(), LinesIn(folder)};
 }
 
 double Median(std::vector<double> values) {
@@ -151,7 +152,8 @@ int main(int argc, char** argv) {
                                                                      spdlog::async_overflow_policy::block);
                         spd->set_pattern("%v");
                         // The same work as the module's log: the UTF-16 message turned into UTF-8.
-                        return [&](const std::u16string& message) { spd->info(platform::Utf16ToUtf8(message)); };
+                        return
+                            [&](const std::u16string& message) { spd->info(platform::Utf16ToUtf8(message)); };
                       },
                       [&] {
                         spd.reset();
@@ -191,7 +193,8 @@ int main(int argc, char** argv) {
       }
       lost = lost || fewest != logged;
       // The fewest lines any run left in its files, of the lines it logged.
-      const std::string written = std::to_string(fewest) + (fewest == logged ? "" : " of " + std::to_string(logged));
+      const std::string written =
+          std::to_string(fewest) + (fewest == logged ? "" : " of " + std::to_string(logged));
       std::printf("%-24s %8d %14.0f %12.2f %12.2f %16s\n", subjects[s].name, threadCounts[t], Median(rate),
                   Median(median), Median(p99), written.c_str());
     }

@@ -36,7 +36,8 @@ struct Options {
 };
 
 [[noreturn]] void Usage(const std::string& problem) {
-  std::fprintf(stderr, "%s\nusage: order_size_bench [--sizes 10,100,1000,8000] [--seconds S] [--module PATH]\n",
+  std::fprintf(stderr,
+               "%s\nusage: order_size_bench [--sizes 10,100,1000,8000] [--seconds S] [--module PATH]\n",
                problem.c_str());
   std::exit(2);
 }
@@ -107,7 +108,8 @@ double ModuleSecondsPerDocument(const Options& o, const std::vector<std::string>
   services.SetIntSetting(1, 0);
   services.KeepQueries(false);
   std::vector<std::u16string> deliveries;
-  for (const std::string& d : documents) deliveries.push_back(platform::Utf8ToUtf16(test_support::GeneratedDelivery(d)));
+  for (const std::string& d : documents)
+    deliveries.push_back(platform::Utf8ToUtf16(test_support::GeneratedDelivery(d)));
   bench::ModuleSession session(o.module, services.Services());
   // The first document goes without a previous one.
   session.Deliver(deliveries[0]);
@@ -120,7 +122,8 @@ double ModuleSecondsPerDocument(const Options& o, const std::vector<std::string>
   return seconds;
 }
 
-double FloorSecondsPerDocument(const Options& o, const bench::Floor& floor, const std::vector<std::string>& documents) {
+double FloorSecondsPerDocument(const Options& o, const bench::Floor& floor,
+                               const std::vector<std::string>& documents) {
   const std::string attached[] = {AttachPrevXml(documents[1], StripXmlDeclaration(documents[0])).Text,
                                   AttachPrevXml(documents[0], StripXmlDeclaration(documents[1])).Text};
   return PerCall(o.seconds, [&](int i) { floor.ProcessWithRoundTrips(attached[i % 2], 3); });
@@ -133,10 +136,11 @@ int main(int argc, char** argv) {
   const Options o = Parse(argc, argv);
   try {
     const bench::Floor floor;
-    std::printf("test mode, log level 0; situation 3, as many change records as lines, the previous document "
-                "of the same size attached\n");
-    std::printf("%8s %14s %12s %22s %16s %14s\n", "lines", "attached KB", "module ms", "floor + round trips ms",
-                "/ round trips", "ms per line");
+    std::printf(
+        "test mode, log level 0; situation 3, as many change records as lines, the previous document "
+        "of the same size attached\n");
+    std::printf("%8s %14s %12s %22s %16s %14s\n", "lines", "attached KB", "module ms",
+                "floor + round trips ms", "/ round trips", "ms per line");
     for (int lines : o.sizes) {
       const std::vector<std::string> documents = OrderDocuments(lines);
       const size_t attached = AttachPrevXml(documents[1], StripXmlDeclaration(documents[0])).Text.size();

@@ -48,14 +48,15 @@ struct Options {
   bool memory = false;
   int32_t logLevel = 256;
   bool testMode = false;
-  std::string only;  // one row of the table alone (for a profiler): floor, roundtrips, test0, sender0, test256,
-                     // sender256
+  std::string only;  // one row of the table alone (for a profiler): floor, roundtrips, test0, sender0,
+                     // test256, sender256
 };
 
 [[noreturn]] void Usage(const std::string& problem) {
   std::fprintf(stderr, "%s\n", problem.c_str());
   std::fprintf(stderr,
-               "usage: pipeline_bench [--docs N] [--repeat R] [--only floor|roundtrips|test0|sender0|test256|sender256]\n"
+               "usage: pipeline_bench [--docs N] [--repeat R] [--only "
+               "floor|roundtrips|test0|sender0|test256|sender256]\n"
                "                      [--module PATH] [--shift DIR]\n"
                "       pipeline_bench --memory [--docs N] [--log-level L] [--test-mode] [--module PATH] "
                "[--shift DIR]\n");
@@ -71,15 +72,24 @@ Options Parse(int argc, char** argv) {
       return argv[++i];
     };
     try {
-      if (arg == "--module") o.module = value();
-      else if (arg == "--shift") o.shift = value();
-      else if (arg == "--docs") o.docs = std::stoul(value());
-      else if (arg == "--repeat") o.repeat = std::max(1, std::stoi(value()));
-      else if (arg == "--memory") o.memory = true;
-      else if (arg == "--log-level") o.logLevel = std::stoi(value());
-      else if (arg == "--test-mode") o.testMode = true;
-      else if (arg == "--only") o.only = value();
-      else Usage("unknown option " + arg);
+      if (arg == "--module")
+        o.module = value();
+      else if (arg == "--shift")
+        o.shift = value();
+      else if (arg == "--docs")
+        o.docs = std::stoul(value());
+      else if (arg == "--repeat")
+        o.repeat = std::max(1, std::stoi(value()));
+      else if (arg == "--memory")
+        o.memory = true;
+      else if (arg == "--log-level")
+        o.logLevel = std::stoi(value());
+      else if (arg == "--test-mode")
+        o.testMode = true;
+      else if (arg == "--only")
+        o.only = value();
+      else
+        Usage("unknown option " + arg);
     } catch (const std::logic_error&) {
       Usage("bad value for " + arg);
     }
@@ -130,7 +140,8 @@ double TimePipeline(const Options& o, const Mode& mode, const std::vector<bench:
 
   const auto start = Clock::now();
   for (size_t i = 0; i < o.docs; ++i) session.Deliver(shift[(warm + i) % shift.size()].delivery);
-  if (!services.WaitForQueries(warm + o.docs, kWaitLimit)) throw std::runtime_error("title commands are missing");
+  if (!services.WaitForQueries(warm + o.docs, kWaitLimit))
+    throw std::runtime_error("title commands are missing");
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   if (services.QueryCount() != warm + o.docs) throw std::runtime_error("more title commands than documents");
   return seconds;
@@ -188,7 +199,8 @@ int Throughput(const Options& o) {
     if (wanted("roundtrips")) roundTripRuns.push_back(TimeFloor(o, floor, attached, shift, true));
     for (size_t m = 0; m < modes.size(); ++m) {
       if (!wanted(modes[m].key)) continue;
-      const fs::path log = scratch.path / ("run" + std::to_string(r) + "_" + std::to_string(m)) / "orbvidt.log";
+      const fs::path log =
+          scratch.path / ("run" + std::to_string(r) + "_" + std::to_string(m)) / "orbvidt.log";
       modeRuns[m].push_back(TimePipeline(o, modes[m], shift, log));
     }
   }
@@ -204,10 +216,10 @@ int Throughput(const Options& o) {
     std::snprintf(text, sizeof text, "%.2f", Median(ratios));
     return text;
   };
-  std::printf("%zu documents per run (a shift of %zu deliveries, cycled), median of %d runs\n", o.docs, shift.size(),
-              o.repeat);
-  std::printf("%-28s %9s %12s %10s %15s %15s\n", "pipeline", "log level", "documents/s", "us/doc", "pipeline/floor",
-              "/ round trips");
+  std::printf("%zu documents per run (a shift of %zu deliveries, cycled), median of %d runs\n", o.docs,
+              shift.size(), o.repeat);
+  std::printf("%-28s %9s %12s %10s %15s %15s\n", "pipeline", "log level", "documents/s", "us/doc",
+              "pipeline/floor", "/ round trips");
   auto row = [&](const char* name, const char* level, const std::vector<double>& runs) {
     const double seconds = Median(runs);
     std::printf("%-28s %9s %12.0f %10.1f %15s %15s\n", name, level, static_cast<double>(o.docs) / seconds,
@@ -257,9 +269,11 @@ int Memory(const Options& o) {
     // (GLIBC_TUNABLES=glibc.malloc.tcache_count=0) the heap figure is exact.
     const char* tunables = std::getenv("GLIBC_TUNABLES");
     std::printf("%s at log level %d: %llu documents after %llu to warm up; allocator tunables: %s\n",
-                o.testMode ? "test mode" : "sender thread", o.logLevel, static_cast<unsigned long long>(o.docs),
-                static_cast<unsigned long long>(warm), tunables ? tunables : "none");
-    std::printf("%12s %12s %12s %14s %14s\n", "documents", "RSS KiB", "peak KiB", "heap bytes", "heap growth");
+                o.testMode ? "test mode" : "sender thread", o.logLevel,
+                static_cast<unsigned long long>(o.docs), static_cast<unsigned long long>(warm),
+                tunables ? tunables : "none");
+    std::printf("%12s %12s %12s %14s %14s\n", "documents", "RSS KiB", "peak KiB", "heap bytes",
+                "heap growth");
     for (uint64_t i = 0; i < total; ++i) {
       if (i >= kInFlight && !services.WaitForQueries(i - kInFlight, kWaitLimit)) {
         throw std::runtime_error("the sender stopped sending");
@@ -277,11 +291,12 @@ int Memory(const Options& o) {
     if (!services.WaitForQueries(total, kWaitLimit)) throw std::runtime_error("title commands are missing");
     const bench::MemorySample end = bench::SampleMemory();
     PrintSample(o.docs, end, base);
-    std::printf("growth over %llu documents: RSS %+lld KiB, heap %+lld bytes; peak RSS %lld KiB (%lld KiB before "
-                "the module was loaded)\n",
-                static_cast<unsigned long long>(o.docs), static_cast<long long>(end.rssKiB - base.rssKiB),
-                static_cast<long long>(end.heapBytes - base.heapBytes), static_cast<long long>(end.peakKiB),
-                static_cast<long long>(atStart.rssKiB));
+    std::printf(
+        "growth over %llu documents: RSS %+lld KiB, heap %+lld bytes; peak RSS %lld KiB (%lld KiB before "
+        "the module was loaded)\n",
+        static_cast<unsigned long long>(o.docs), static_cast<long long>(end.rssKiB - base.rssKiB),
+        static_cast<long long>(end.heapBytes - base.heapBytes), static_cast<long long>(end.peakKiB),
+        static_cast<long long>(atStart.rssKiB));
   }
   if (malformed.load() != 0) {
     std::fprintf(stderr, "%llu title commands lacked a title element\n",

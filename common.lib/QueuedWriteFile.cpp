@@ -236,8 +236,10 @@ void TQueuedWriteFileThread::FreeOnTerminate() { thread_.Detach(); }
 // ---- the stream ----------------------------------------------------------
 
 TQueuedWriteFile::TQueuedWriteFile(const std::u16string& aFileName, int32_t aFileLimit, int32_t aArchiveFiles,
-                                   int32_t aQueueSize, TQueuedWriteFileOptions aOptions, TQueuedWriteFileEnv aEnv)
-    : core_(std::make_shared<Core>(aFileName, aFileLimit, aArchiveFiles, aQueueSize, aOptions, std::move(aEnv))) {
+                                   int32_t aQueueSize, TQueuedWriteFileOptions aOptions,
+                                   TQueuedWriteFileEnv aEnv)
+    : core_(std::make_shared<Core>(aFileName, aFileLimit, aArchiveFiles, aQueueSize, aOptions,
+                                   std::move(aEnv))) {
   if (!core_->Has(qwfoTestMode)) FQueuedWriteFileThread = std::make_unique<TQueuedWriteFileThread>(core_);
 }
 

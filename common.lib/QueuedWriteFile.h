@@ -76,8 +76,8 @@ class TQueuedWriteFile : public TInterfacedObject, public ITransportStream {
   // limit; -2 and below daily files also limited to -aFileLimit bytes.
   // aArchiveFiles: rotated files kept (at most 999; 0 or less: one backup).
   // aQueueSize: the ring's size in bytes (at least 2); it holds one byte less.
-  TQueuedWriteFile(const std::u16string& aFileName, int32_t aFileLimit, int32_t aArchiveFiles, int32_t aQueueSize,
-                   TQueuedWriteFileOptions aOptions, TQueuedWriteFileEnv aEnv = {});
+  TQueuedWriteFile(const std::u16string& aFileName, int32_t aFileLimit, int32_t aArchiveFiles,
+                   int32_t aQueueSize, TQueuedWriteFileOptions aOptions, TQueuedWriteFileEnv aEnv = {});
 
   int32_t ORB_STDCALL QueryInterface(const TGUID& iid, void** out) override;
   uint32_t ORB_STDCALL AddRef() override { return AddRefObject(); }

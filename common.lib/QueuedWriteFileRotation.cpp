@@ -130,7 +130,9 @@ void TQueuedWriteFile::Core::SwitchNewNaming() {
     files.erase(files.begin());
   }
 
-  auto counted = [&](int64_t k) { return parts.base + "." + day + "_" + std::to_string(k) + parts.extension; };
+  auto counted = [&](int64_t k) {
+    return parts.base + "." + day + "_" + std::to_string(k) + parts.extension;
+  };
   if (Has(qwfoZip)) {
     TZipArchive zip = TZipArchive::OpenForUpdate(archive);
     const std::string entry = archiveExists ? platform::NameOf(counted(zip.EntryCount()))
@@ -148,8 +150,9 @@ void TQueuedWriteFile::Core::SwitchNewNaming() {
     if (f.key.first == today) first = std::max<int64_t>(first, f.key.second + 1);
   for (int64_t k = first;; ++k) {
     const std::string candidate = k == 0 ? parts.base + "." + day + parts.extension : counted(k);
-    const bool listed = std::any_of(files.begin(), files.end(),
-                                    [&](const Stamped& f) { return platform::EqualIgnoringAsciiCase(f.path, candidate); });
+    const bool listed = std::any_of(files.begin(), files.end(), [&](const Stamped& f) {
+      return platform::EqualIgnoringAsciiCase(f.path, candidate);
+    });
     if (listed || fs.Exists(candidate)) continue;
     fs.Rename(path, candidate);
     return;

@@ -31,7 +31,8 @@ TZipArchive TZipArchive::Create(const std::string& path) { return Open(path, ZIP
 
 TZipArchive TZipArchive::OpenForUpdate(const std::string& path) { return Open(path, ZIP_CREATE); }
 
-TZipArchive::TZipArchive(TZipArchive&& other) noexcept : archive_(other.archive_), path_(std::move(other.path_)) {
+TZipArchive::TZipArchive(TZipArchive&& other) noexcept
+    : archive_(other.archive_), path_(std::move(other.path_)) {
   other.archive_ = nullptr;
 }
 

@@ -43,43 +43,46 @@ void DoneDll() noexcept {
 
 int32_t GetServerInterface(int32_t* Version, IUnknown* Host, int32_t Number, void** Intf) noexcept {
   if (Version == nullptr || Host == nullptr || Intf == nullptr) return kBadInterfaceParameters;
-  return GuardedCall([&](const std::u16string&) { *Intf = nullptr; }, [&] {
-    const HostPtr<IUnknown> hold(Host);
-    const tInterfaceClass* registered = RegisteredInterfaceClass();
-    if (registered == nullptr) return kInterfaceNotLoaded;
-    const int32_t checked =
-        VersionCheck(Host, *Version, *registered, registered->MinServerVersion(), kMinDatabaseVersion);
-    if (checked != kResultOk) return checked;
+  return GuardedCall([&](const std::u16string&) { *Intf = nullptr; },
+                     [&] {
+                       const HostPtr<IUnknown> hold(Host);
+                       const tInterfaceClass* registered = RegisteredInterfaceClass();
+                       if (registered == nullptr) return kInterfaceNotLoaded;
+                       const int32_t checked = VersionCheck(
+                           Host, *Version, *registered, registered->MinServerVersion(), kMinDatabaseVersion);
+                       if (checked != kResultOk) return checked;
 
-    bool created = false;
-    ComPtr<tInterfaceCommon> object = RegistryFindOrCreate(
-        Number, [&] { return registered->Create(Number); }, created);
-    if (created) {
-      const int32_t initialized =
-          GuardedCall(kInitializationError, kRecordNothing, [&] { return object->Initialize(); });
-      if (initialized != kResultOk) {
-        *Intf = nullptr;
-        return initialized;  // the last reference goes with object
-      }
-    }
-    object->AddRef();
-    *Intf = static_cast<iTQ3ServerInterface*>(object.get());
-    return kResultOk;
-  });
+                       bool created = false;
+                       ComPtr<tInterfaceCommon> object = RegistryFindOrCreate(
+                           Number, [&] { return registered->Create(Number); }, created);
+                       if (created) {
+                         const int32_t initialized = GuardedCall(kInitializationError, kRecordNothing,
+                                                                 [&] { return object->Initialize(); });
+                         if (initialized != kResultOk) {
+                           *Intf = nullptr;
+                           return initialized;  // the last reference goes with object
+                         }
+                       }
+                       object->AddRef();
+                       *Intf = static_cast<iTQ3ServerInterface*>(object.get());
+                       return kResultOk;
+                     });
 }
 
 int32_t GetClientInterface(int32_t* Version, IUnknown* Host, int32_t Number, void** Intf) noexcept {
   (void)Number;
   if (Version == nullptr || Host == nullptr || Intf == nullptr) return kBadInterfaceParameters;
-  return GuardedCall([&](const std::u16string&) { *Intf = nullptr; }, [&] {
-    const HostPtr<IUnknown> hold(Host);
-    const tInterfaceClass* registered = RegisteredInterfaceClass();
-    if (registered == nullptr) return kInterfaceNotLoaded;
-    const int32_t checked = VersionCheck(Host, *Version, *registered, registered->MinServerVersion(), 0);
-    if (checked != kResultOk) return checked;
-    *Intf = nullptr;
-    return kFunctionNotImplemented;
-  });
+  return GuardedCall([&](const std::u16string&) { *Intf = nullptr; },
+                     [&] {
+                       const HostPtr<IUnknown> hold(Host);
+                       const tInterfaceClass* registered = RegisteredInterfaceClass();
+                       if (registered == nullptr) return kInterfaceNotLoaded;
+                       const int32_t checked =
+                           VersionCheck(Host, *Version, *registered, registered->MinServerVersion(), 0);
+                       if (checked != kResultOk) return checked;
+                       *Intf = nullptr;
+                       return kFunctionNotImplemented;
+                     });
 }
 
 void ServerEvents(uint32_t* events) noexcept {

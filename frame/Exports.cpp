@@ -15,9 +15,7 @@ ORB_MODULE_EXPORT uint8_t ORB_REGISTER_BODY(INITDLL)(intptr_t, intptr_t, int32_t
 }
 ORB_REGISTER_THUNK(INITDLL, 3, 24)
 
-ORB_MODULE_EXPORT void DONEDLL() {
-  frame::DoneDll();
-}
+ORB_MODULE_EXPORT void DONEDLL() { frame::DoneDll(); }
 
 ORB_MODULE_EXPORT int32_t ORB_STDCALL GetTQ3ServerInterface(int32_t* Version, IUnknown* Host, int32_t Number,
                                                             void** Intf) {

@@ -104,7 +104,8 @@ bool tInterfaceCommon::GetObjInterface(void* Obj, const TGUID& IID, HostPtr<IUnk
   const HostPtr<IUnknown> host = frame::CurrentHostServices();
   if (Obj == nullptr || !host) return false;
   IUnknown* out = nullptr;
-  const bool offered = CallRegisterSlot<Bool>(host.get(), kGetObjInterface, CommonInterface(), Obj, &IID, &out) != 0;
+  const bool offered =
+      CallRegisterSlot<Bool>(host.get(), kGetObjInterface, CommonInterface(), Obj, &IID, &out) != 0;
   Intf = HostPtr<IUnknown>::Adopt(out);
   return offered && Intf;
 }
@@ -207,7 +208,8 @@ void tInterfaceCommon::EnumPayBindings(iPrintCheckItem* PrintCheck, tEnumPayBind
       IUnknown* rawBinding = nullptr;
       reinterpret_cast<SubItemFn>(InterfaceSlot(line.get(), kSubItem))(&rawBinding, line.get(), b);
       const HostPtr<iPayBinding> binding = AdoptAs<iPayBinding>(rawBinding);
-      if (binding) platform::CallRegister<void>(Callback.Code, Callback.Data, binding.get(), line.get(), Param);
+      if (binding)
+        platform::CallRegister<void>(Callback.Code, Callback.Data, binding.get(), line.get(), Param);
     }
   }
 }

@@ -33,7 +33,8 @@ class AnswerString {
   char** Ref() { return &str_; }
   std::string Read() const {
     if (str_ == nullptr) return {};
-    const int32_t length = CallRegisterSlot<int32_t>(host_, kHostStringLength, static_cast<const char*>(str_));
+    const int32_t length =
+        CallRegisterSlot<int32_t>(host_, kHostStringLength, static_cast<const char*>(str_));
     if (length <= 0) return {};
     return std::string(str_, static_cast<size_t>(length));
   }

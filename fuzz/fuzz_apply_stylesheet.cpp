@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
   try {
     const std::string result = transformer.ApplyStylesheet(name, text);
-    if (!result.empty() && !result.starts_with("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n")) std::abort();
+    if (!result.empty() && !result.starts_with("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"))
+      std::abort();
   } catch (const EXmlError&) {
   }
   return 0;

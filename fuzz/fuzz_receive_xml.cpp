@@ -32,7 +32,8 @@ struct Service {
     std::filesystem::create_directories(folder);
     // Level 0 still logs each failure with the head of its text; more would
     // make every input a dozen file writes.
-    host::ConfigureService(host, {.testMode = true, .logLevel = 0, .logFile = (folder / "title.log").string()});
+    host::ConfigureService(host,
+                           {.testMode = true, .logLevel = 0, .logFile = (folder / "title.log").string()});
     if (host::StartModule(Module(), host.Services(), 1, server) != 0) std::abort();
   }
   ~Service() {

@@ -19,7 +19,8 @@ TLogThread::TLogThread(int32_t aLogLevel, std::u16string aLogName, bool aTestMod
   TQueuedWriteFileOptions options;
   if (FTestMode) options.Include(qwfoTestMode);
   try {
-    FWriter = TInterfacedObject::Make<TQueuedWriteFile>(FLogName, kFileLimit, kArchiveFiles, kQueueSize, options);
+    FWriter =
+        TInterfacedObject::Make<TQueuedWriteFile>(FLogName, kFileLimit, kArchiveFiles, kQueueSize, options);
   } catch (...) {
     // A writer that cannot be made (no thread to be had) leaves logging off;
     // the lines are lost, as they are for an unwritable location.
@@ -33,7 +34,8 @@ void TLogThread::Log(int32_t aLogLevel, const std::u16string& Msg) noexcept {
   try {
     std::string line = platform::Utf16ToUtf8(Msg);
     const size_t n = line.size();
-    const bool endsWithLineEnd = n >= 2 && (line[n - 1] == '\n' || (line[n - 2] == '\n' && line[n - 1] == '\r'));
+    const bool endsWithLineEnd =
+        n >= 2 && (line[n - 1] == '\n' || (line[n - 2] == '\n' && line[n - 1] == '\r'));
     if (!endsWithLineEnd) line += "\r\n";
     FWriter->Write(line.data(), static_cast<int32_t>(line.size()));
   } catch (...) {

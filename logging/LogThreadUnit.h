@@ -5,8 +5,8 @@
 // Log may be called from any thread and never throws: lines that cannot be
 // written (full queue after a failed write, unwritable location) are lost
 // without notice. A line is never interleaved with another.
-#include <cstdint>
 #include <atomic>
+#include <cstdint>
 #include <span>
 #include <string>
 

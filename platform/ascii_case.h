@@ -17,7 +17,8 @@ constexpr bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
 constexpr size_t FindIgnoringAsciiCase(std::string_view text, std::string_view part) {
   const auto found = std::search(text.begin(), text.end(), part.begin(), part.end(),
                                  [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
-  return found == text.end() && !part.empty() ? std::string_view::npos : static_cast<size_t>(found - text.begin());
+  return found == text.end() && !part.empty() ? std::string_view::npos
+                                              : static_cast<size_t>(found - text.begin());
 }
 
 }  // namespace platform

@@ -53,30 +53,36 @@ R CallRegister(const void* code, Args... args) {
 // after them all three registers, and takes ESP back from the frame, so a
 // body of fewer than three arguments is called the same way. Its unwind
 // information lets an exception of the body pass through to the caller.
-#define ORB_REGISTER_THUNK(name, stackArgs, bytes)           \
-  extern "C" void name();                                    \
-  asm(".text\n"                                              \
-      ".globl _" #name "\n"                                  \
-      ".def _" #name "; .scl 2; .type 32; .endef\n"          \
-      "_" #name ":\n"                                        \
-      "  .cfi_startproc\n"                                   \
-      "  pushl %ebp\n"                                       \
-      "  .cfi_def_cfa_offset 8\n"                            \
-      "  .cfi_offset %ebp, -8\n"                             \
-      "  movl %esp, %ebp\n"                                  \
-      "  .cfi_def_cfa_register %ebp\n"                       \
-      "  .set orb_offset, 8\n"                               \
-      "  .rept " #stackArgs "\n"                             \
-      "  pushl orb_offset(%ebp)\n"                           \
-      "  .set orb_offset, orb_offset + 4\n"                  \
-      "  .endr\n"                                            \
-      "  pushl %ecx\n"                                       \
-      "  pushl %edx\n"                                       \
-      "  pushl %eax\n"                                       \
-      "  call _" #name "_body@" #bytes "\n"                  \
-      "  leave\n"                                            \
-      "  .cfi_def_cfa %esp, 4\n"                             \
-      "  ret $(4 * " #stackArgs ")\n"                        \
+#define ORB_REGISTER_THUNK(name, stackArgs, bytes) \
+  extern "C" void name();                          \
+  asm(".text\n"                                    \
+      ".globl _" #name                             \
+      "\n"                                         \
+      ".def _" #name                               \
+      "; .scl 2; .type 32; .endef\n"               \
+      "_" #name                                    \
+      ":\n"                                        \
+      "  .cfi_startproc\n"                         \
+      "  pushl %ebp\n"                             \
+      "  .cfi_def_cfa_offset 8\n"                  \
+      "  .cfi_offset %ebp, -8\n"                   \
+      "  movl %esp, %ebp\n"                        \
+      "  .cfi_def_cfa_register %ebp\n"             \
+      "  .set orb_offset, 8\n"                     \
+      "  .rept " #stackArgs                        \
+      "\n"                                         \
+      "  pushl orb_offset(%ebp)\n"                 \
+      "  .set orb_offset, orb_offset + 4\n"        \
+      "  .endr\n"                                  \
+      "  pushl %ecx\n"                             \
+      "  pushl %edx\n"                             \
+      "  pushl %eax\n"                             \
+      "  call _" #name "_body@" #bytes             \
+      "\n"                                         \
+      "  leave\n"                                  \
+      "  .cfi_def_cfa %esp, 4\n"                   \
+      "  ret $(4 * " #stackArgs                    \
+      ")\n"                                        \
       "  .cfi_endproc\n");
 
 #define ORB_REGISTER_CODE(name) reinterpret_cast<const void*>(&name)

@@ -41,8 +41,7 @@ Thread::~Thread() {
 
 bool Thread::WaitFor(uint32_t timeoutMs) {
   std::unique_lock lock(state_->mutex);
-  return state_->cv.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                             [this] { return state_->finished; });
+  return state_->cv.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return state_->finished; });
 }
 
 void Thread::Join() {

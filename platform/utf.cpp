@@ -1,7 +1,7 @@
-#include "platform/codepage.h"
-
 #include <array>
 #include <cstdint>
+
+#include "platform/codepage.h"
 
 namespace platform {
 
@@ -77,7 +77,11 @@ char16_t* WriteUtf16(char16_t* out, char32_t c) {
 // surrogate or beyond U+10FFFF).
 size_t DecodeUtf8(std::string_view text, size_t i, char32_t& c) {
   const auto b = static_cast<unsigned char>(text[i]);
-  const size_t len = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
+  const size_t len = b < 0x80             ? 1
+                     : (b & 0xE0) == 0xC0 ? 2
+                     : (b & 0xF0) == 0xE0 ? 3
+                     : (b & 0xF8) == 0xF0 ? 4
+                                          : 0;
   if (len == 0 || i + len > text.size()) return 0;
   c = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
   for (size_t k = 1; k < len; ++k) {
@@ -96,12 +100,14 @@ std::string Utf16ToUtf8(std::u16string_view text) {
   const size_t ascii = AsciiPrefix(text.data(), text.size());
   // The exact length first, so that the text is written into one buffer.
   size_t size = ascii;
-  for (size_t i = ascii, units = 0; i < text.size(); i += units) size += Utf8Length(CodePointAt(text, i, units));
+  for (size_t i = ascii, units = 0; i < text.size(); i += units)
+    size += Utf8Length(CodePointAt(text, i, units));
   std::string out(size, '\0');
   char* p = out.data();
   for (size_t i = 0; i < ascii; ++i) p[i] = static_cast<char>(text[i]);
   p += ascii;
-  for (size_t i = ascii, units = 0; i < text.size(); i += units) p = WriteUtf8(p, CodePointAt(text, i, units));
+  for (size_t i = ascii, units = 0; i < text.size(); i += units)
+    p = WriteUtf8(p, CodePointAt(text, i, units));
   return out;
 }
 

@@ -44,6 +44,8 @@ void ReportHandledFailure(TLogThread* log, int32_t code, const std::u16string& t
   try {
     ReportError(code, text);
   } catch (...) {
-    LogTimed(log, 0, [&] { return u"Error report " + DecimalText(code) + u" ended with: " + HandledExceptionMessage(); });
+    LogTimed(log, 0, [&] {
+      return u"Error report " + DecimalText(code) + u" ended with: " + HandledExceptionMessage();
+    });
   }
 }

@@ -19,8 +19,8 @@ constexpr std::string_view kClose = "</PrevXML>";
 
 // The first CR or LF from `from` on; the text's size when there is none.
 size_t FindLineBreak(std::string_view text, size_t from) {
-  const auto it = std::find_if(text.begin() + static_cast<std::ptrdiff_t>(std::min(from, text.size())), text.end(),
-                               [](char c) { return c == '\r' || c == '\n'; });
+  const auto it = std::find_if(text.begin() + static_cast<std::ptrdiff_t>(std::min(from, text.size())),
+                               text.end(), [](char c) { return c == '\r' || c == '\n'; });
   return static_cast<size_t>(it - text.begin());
 }
 
@@ -82,7 +82,8 @@ TAttachedXml AttachPrevXml(std::string_view text, std::string_view prev) {
 
 bool TakesPrevTree(std::string_view text, size_t rootTagEnd, const xmlDoc* doc) {
   const xmlNode* root = xmlDocGetRootElement(doc);
-  if (root == nullptr || root->ns != nullptr || root->nsDef != nullptr || doc->intSubset != nullptr) return false;
+  if (root == nullptr || root->ns != nullptr || root->nsDef != nullptr || doc->intSubset != nullptr)
+    return false;
   const size_t firstBreak = FindLineBreak(text, 0);
   if (firstBreak == text.size()) return false;
   const size_t secondLine = firstBreak + (text.compare(firstBreak, 2, "\r\n") == 0 ? 2 : 1);
@@ -91,7 +92,8 @@ bool TakesPrevTree(std::string_view text, size_t rootTagEnd, const xmlDoc* doc) 
 }
 
 bool IsAttachableTree(std::string_view text, const xmlDoc* prev) {
-  return text.starts_with(kDeclaration) && prev->intSubset == nullptr && xmlDocGetRootElement(prev) != nullptr;
+  return text.starts_with(kDeclaration) && prev->intSubset == nullptr &&
+         xmlDocGetRootElement(prev) != nullptr;
 }
 
 xmlNode* AttachPrevTree(xmlDoc* doc, const xmlDoc* prev) {

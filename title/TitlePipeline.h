@@ -35,7 +35,8 @@ struct TTitles {
 // Used by one thread at a time.
 class TTitlePipeline {
  public:
-  TTitlePipeline(TTitlePipelineOwner& owner, int32_t dllVersion, ResourceLookup lookup = platform::ModuleResource);
+  TTitlePipeline(TTitlePipelineOwner& owner, int32_t dllVersion,
+                 ResourceLookup lookup = platform::ModuleResource);
 
   // The whole processing of one document: the titles (below), sent in a
   // title command, then the document kept as the previous one. Throws when

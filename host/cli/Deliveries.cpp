@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 xml::DocPtr Parse(const std::string& text) {
   return xml::DocPtr(xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, "UTF-8",
-                           XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+                                   XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
 }
 
 std::string Text(const xml::CharPtr& text) { return text ? reinterpret_cast<const char*>(text.get()) : ""; }
@@ -73,11 +73,16 @@ std::string WrapOrderDocument(const std::string& document) {
   std::string body;
   body.reserve(document.size() + document.size() / 8);
   for (char c : document) {
-    if (c == '&') body += "&amp;";
-    else if (c == '<') body += "&lt;";
-    else if (c == '>') body += "&gt;";
-    else if (c == '\r') body += "&#13;";
-    else body += c;
+    if (c == '&')
+      body += "&amp;";
+    else if (c == '<')
+      body += "&lt;";
+    else if (c == '>')
+      body += "&gt;";
+    else if (c == '\r')
+      body += "&#13;";
+    else
+      body += c;
   }
   return "<TQ3CMD CMD=\"XmlTransport\"><CUST_DISP>" + body + "</CUST_DISP></TQ3CMD>";
 }

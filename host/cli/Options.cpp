@@ -14,7 +14,8 @@ int32_t ToInt(const std::string& option, const std::string& value) {
   } catch (const std::exception&) {
     used = 0;
   }
-  if (used == 0 || used != value.size()) throw std::invalid_argument(option + " needs a number, not \"" + value + "\"");
+  if (used == 0 || used != value.size())
+    throw std::invalid_argument(option + " needs a number, not \"" + value + "\"");
   return result;
 }
 
@@ -25,7 +26,8 @@ const char* Usage() {
          "  tq3host replay [FILE|FOLDER ...] [options]   deliver documents, print the title commands\n"
          "  tq3host render DOC [--prev PREV] [--test-mode]\n"
          "                                               the title and record of one order document\n"
-         "  tq3host report LOG [LOG ...] -o PAGE.html     every title command of the module's logs as one page\n"
+         "  tq3host report LOG [LOG ...] -o PAGE.html     every title command of the module's logs as one "
+         "page\n"
          "  tq3host info [--module SO]                   load the module and print its description\n"
          "options:\n"
          "  --module SO          the module file (default: the one built with this host)\n"
@@ -59,23 +61,35 @@ Options ParseOptions(int argc, char** argv) {
       if (i + 1 >= argc) throw std::invalid_argument(arg + " needs a value");
       return argv[++i];
     };
-    if (arg == "--module") o.module = value();
-    else if (arg == "--test-mode") o.testMode = true;
-    else if (arg == "--log") o.logFile = value();
+    if (arg == "--module")
+      o.module = value();
+    else if (arg == "--test-mode")
+      o.testMode = true;
+    else if (arg == "--log")
+      o.logFile = value();
     else if (arg == "--log-level") {
       o.logLevel = ToInt(arg, value());
       logLevelGiven = true;
-    }
-    else if (arg == "--db-version") o.dbVersion = ToInt(arg, value());
-    else if (arg == "--error-library") o.errorLibraryDir = value();
-    else if (arg == "--threads") o.threads = ToInt(arg, value());
-    else if (arg == "--out") o.outDir = value();
-    else if (arg == "--raw") o.raw = true;
-    else if (arg == "--number") o.number = ToInt(arg, value());
-    else if (arg == "--prev") o.prev = value();
-    else if (arg == "--report" || (arg == "-o" && o.command == "report")) o.report = value();
-    else if (arg.starts_with("-")) throw std::invalid_argument("unknown option " + arg);
-    else o.inputs.push_back(arg);
+    } else if (arg == "--db-version")
+      o.dbVersion = ToInt(arg, value());
+    else if (arg == "--error-library")
+      o.errorLibraryDir = value();
+    else if (arg == "--threads")
+      o.threads = ToInt(arg, value());
+    else if (arg == "--out")
+      o.outDir = value();
+    else if (arg == "--raw")
+      o.raw = true;
+    else if (arg == "--number")
+      o.number = ToInt(arg, value());
+    else if (arg == "--prev")
+      o.prev = value();
+    else if (arg == "--report" || (arg == "-o" && o.command == "report"))
+      o.report = value();
+    else if (arg.starts_with("-"))
+      throw std::invalid_argument("unknown option " + arg);
+    else
+      o.inputs.push_back(arg);
   }
   if (o.threads < 1) throw std::invalid_argument("--threads needs at least 1");
   if (o.command == "render" && o.inputs.size() != 1) throw std::invalid_argument("render needs one document");

@@ -8,20 +8,20 @@
 namespace tq3host {
 
 struct Options {
-  std::string command;               // "replay", "render", "report" or "info"
-  std::vector<std::string> inputs;   // files or folders (report: log files); the bundled shift when empty
-  std::string module;                // the module file to load
+  std::string command;              // "replay", "render", "report" or "info"
+  std::vector<std::string> inputs;  // files or folders (report: log files); the bundled shift when empty
+  std::string module;               // the module file to load
   bool testMode = false;
-  std::string logFile;               // empty: the module logs nothing
+  std::string logFile;  // empty: the module logs nothing
   int32_t logLevel = 0;
   int32_t dbVersion = 89;
-  std::string errorLibraryDir;       // where libfaults32.so is taken from
+  std::string errorLibraryDir;  // where libfaults32.so is taken from
   int threads = 1;
-  std::string outDir;                // write each title command here
-  bool raw = false;                  // print the commands as received
-  int32_t number = 1;                // the interface number asked for
-  std::string prev;                  // render: the previous document
-  std::string report;                // report -o, replay --report: the HTML page to write
+  std::string outDir;  // write each title command here
+  bool raw = false;    // print the commands as received
+  int32_t number = 1;  // the interface number asked for
+  std::string prev;    // render: the previous document
+  std::string report;  // report -o, replay --report: the HTML page to write
 };
 
 // Throws std::invalid_argument with a message for the user.

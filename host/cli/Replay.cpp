@@ -60,10 +60,9 @@ struct Session {
 
 void Start(const Options& o, Session& s) {
   PreloadErrorLibrary(o.errorLibraryDir);
-  host::ConfigureService(s.services, {.testMode = o.testMode,
-                                      .logLevel = o.logLevel,
-                                      .logFile = o.logFile,
-                                      .dbVersion = o.dbVersion});
+  host::ConfigureService(
+      s.services,
+      {.testMode = o.testMode, .logLevel = o.logLevel, .logFile = o.logFile, .dbVersion = o.dbVersion});
   s.module = std::make_unique<host::LoadedModule>(o.module.empty() ? TQ3HOST_DEFAULT_MODULE : o.module);
   s.failure = host::StartModule(*s.module, s.services.Services(), o.number, s.intf, &s.description);
 }
@@ -94,8 +93,9 @@ void Show(size_t index, const std::string& source, const std::string& query, con
     return;
   }
   const TitleCommand command = ParseTitleQuery(query);
-  std::printf("--- title command %zu%s%s\n%s    back-office record: %s\n", index, source.empty() ? "" : ", for ",
-              source.c_str(), ReadableTitle(command.title).c_str(), RecordSummary(command.record).c_str());
+  std::printf("--- title command %zu%s%s\n%s    back-office record: %s\n", index,
+              source.empty() ? "" : ", for ", source.c_str(), ReadableTitle(command.title).c_str(),
+              RecordSummary(command.record).c_str());
 }
 
 // With one host thread the commands come in delivery order, so each can be
@@ -129,7 +129,8 @@ int Info(const Options& o) {
   Session s;
   Start(o, s);
   if (!s.description.empty()) std::printf("%s\n", s.description.c_str());
-  if (s.failure != 0) std::fprintf(stderr, "the module refused to start: %s\n", CodeWithText(s.failure).c_str());
+  if (s.failure != 0)
+    std::fprintf(stderr, "the module refused to start: %s\n", CodeWithText(s.failure).c_str());
   Stop(s);
   return s.failure == 0 ? 0 : 2;
 }
@@ -158,7 +159,8 @@ int Replay(const Options& given) {
 
   const std::vector<std::string> queries = s.services.Queries();
   const std::vector<std::string> sources = CommandSources(deliveries, o.threads);
-  for (size_t i = 0; i < queries.size(); ++i) Show(i + 1, i < sources.size() ? sources[i] : "", queries[i], o);
+  for (size_t i = 0; i < queries.size(); ++i)
+    Show(i + 1, i < sources.size() ? sources[i] : "", queries[i], o);
   WriteOut(o.outDir, queries);
   std::printf("--- %zu title commands received\n", queries.size());
   if (!given.logFile.empty()) std::printf("module log: %s\n", fs::absolute(o.logFile).string().c_str());

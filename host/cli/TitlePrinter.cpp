@@ -12,8 +12,9 @@ namespace tq3host {
 namespace {
 
 xml::DocPtr Parse(const std::string& text) {
-  return xml::DocPtr(xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, "UTF-8",
-                           XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+  return xml::DocPtr(
+      xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, "UTF-8",
+                    XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
 }
 
 xmlNode* FirstElement(xmlNode* node, const char* name) {
@@ -55,8 +56,9 @@ TitleCommand ParseTitleQuery(const std::string& query) {
 std::string ReadableTitle(const std::string& title) {
   if (title.empty()) return "(no title)\n";
   // A title may hold two elements side by side: show each.
-  const xml::DocPtr doc = Parse("<titles>" + title.substr(title.find("?>") == std::string::npos ? 0 : title.find("?>") + 2) +
-                  "</titles>");
+  const xml::DocPtr doc =
+      Parse("<titles>" + title.substr(title.find("?>") == std::string::npos ? 0 : title.find("?>") + 2) +
+            "</titles>");
   if (!doc) return Indent(title, "");
   std::string out;
   for (xmlNode* n = xmlDocGetRootElement(doc.get())->children; n; n = n->next) {

@@ -138,9 +138,7 @@ struct ObjectSlots {
     if (found == nullptr) return kE_NOINTERFACE;
     return ItemQueryInterface(found, iid, reinterpret_cast<void**>(child));
   }
-  static int32_t ClassifierChildCount(void* self) {
-    return static_cast<int32_t>(Item(self).children.size());
-  }
+  static int32_t ClassifierChildCount(void* self) { return static_cast<int32_t>(Item(self).children.size()); }
   static Bool ORB_STDCALL ClassifierContains(void* self, IReferentItem* item) {
     const auto& members = Item(self).members;
     const auto* wanted = reinterpret_cast<const HostInterface*>(item);
@@ -164,11 +162,13 @@ struct ObjectSlots {
 // call to the body.
 extern "C" {
 Bool ORB_REGISTER_BODY(tq3host_GetObjInterface)(void* self, Caller caller, void* obj, const TGUID* iid,
-                                                 IUnknown** intf) {
+                                                IUnknown** intf) {
   return ObjectSlots::GetObjInterface(self, caller, obj, iid, intf);
 }
 int32_t ORB_REGISTER_BODY(tq3host_ItemCode)(void* self) { return ObjectSlots::ItemCode(self); }
-int32_t ORB_REGISTER_BODY(tq3host_ClassifierChildCount)(void* self) { return ObjectSlots::ClassifierChildCount(self); }
+int32_t ORB_REGISTER_BODY(tq3host_ClassifierChildCount)(void* self) {
+  return ObjectSlots::ClassifierChildCount(self);
+}
 }
 ORB_REGISTER_THUNK(tq3host_GetObjInterface, 2, 20)
 ORB_REGISTER_THUNK(tq3host_ItemCode, 0, 4)
@@ -201,7 +201,8 @@ void FillObjectSlots(SlotTables& t) {
 }
 
 HostInterface::HostInterface(Kind k, std::string l)
-    : table(k == Kind::kReferent || k == Kind::kClassifier ? TheSlotTables().item : TheSlotTables().checkItem),
+    : table(k == Kind::kReferent || k == Kind::kClassifier ? TheSlotTables().item
+                                                           : TheSlotTables().checkItem),
       kind(k),
       label(std::move(l)) {}
 

@@ -40,7 +40,7 @@ struct QuerySlots {
 // call to the body.
 extern "C" {
 void ORB_REGISTER_BODY(tq3host_XmlQuery)(void* self, int32_t zero, const char* bytes, int32_t length,
-                                          char** answer) {
+                                         char** answer) {
   QuerySlots::XmlQuery(self, zero, bytes, length, answer);
 }
 }

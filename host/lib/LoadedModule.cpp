@@ -43,7 +43,8 @@ bool LoadedModule::InitDll(int32_t kind, tDLLInfo& info, int32_t& errorCode) {
 }
 
 uint8_t LoadedModule::RawInitDll(int32_t kind, tDLLInfo* info, int32_t* errorCode) const {
-  return platform::CallRegister<uint8_t>(initDll_, intptr_t{0}, intptr_t{0}, kind, intptr_t{0}, info, errorCode);
+  return platform::CallRegister<uint8_t>(initDll_, intptr_t{0}, intptr_t{0}, kind, intptr_t{0}, info,
+                                         errorCode);
 }
 
 int32_t LoadedModule::GetServerInterface(int32_t& version, IUnknown* hostServices, int32_t number,

@@ -23,7 +23,8 @@ int32_t StartModule(LoadedModule& module, IUnknown* services, int32_t number, Se
                     std::string* description) {
   tDLLInfo info{};
   int32_t error = kResultOk;
-  if (!module.InitDll(kServerInterfaceModule, info, error)) return error != kResultOk ? error : kUnknownServerError;
+  if (!module.InitDll(kServerInterfaceModule, info, error))
+    return error != kResultOk ? error : kUnknownServerError;
   if (description != nullptr)
     description->assign(info.Description.Text, info.Description.Text + info.Description.Length);
   int32_t version = kProtocolVersion;

@@ -24,7 +24,8 @@ Bool AnswerText(const std::string& value, char* buffer, int32_t* size, int32_t b
   const int32_t capacity = *size;
   if (capacity != 256 && capacity != 1024) bias += repeatBias;
   const auto length = static_cast<int32_t>(value.size());
-  if (buffer != nullptr && capacity > 0) std::memcpy(buffer, value.data(), static_cast<size_t>(std::min(capacity, length)));
+  if (buffer != nullptr && capacity > 0)
+    std::memcpy(buffer, value.data(), static_cast<size_t>(std::min(capacity, length)));
   *size = length + bias;
   return 1;
 }

@@ -14,7 +14,8 @@ struct Event::Impl {
   bool set;
 };
 
-Event::Event(bool manualReset, bool initiallySet) : impl_(std::make_unique<Impl>(manualReset, initiallySet)) {}
+Event::Event(bool manualReset, bool initiallySet)
+    : impl_(std::make_unique<Impl>(manualReset, initiallySet)) {}
 Event::~Event() = default;
 
 // Notified under the lock: a waiter that returns and destroys the event

@@ -35,7 +35,7 @@ class PosixFile : public WritableFile {
   }
 
   int64_t Size() override {
-    struct stat st{};
+    struct stat st {};
     return ::fstat(fd_, &st) == 0 ? static_cast<int64_t>(st.st_size) : -1;
   }
 
@@ -66,12 +66,12 @@ class PosixFileSystem : public FileSystem {
   std::unique_ptr<WritableFile> Create(const std::string& path) override { return OpenFd(path, O_CREAT); }
 
   bool Exists(const std::string& path) override {
-    struct stat st{};
+    struct stat st {};
     return ::lstat(path.c_str(), &st) == 0;
   }
 
   std::optional<int64_t> ModificationTime(const std::string& path) override {
-    struct stat st{};
+    struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return std::nullopt;
     return static_cast<int64_t>(st.st_mtim.tv_sec);
   }
@@ -110,8 +110,9 @@ class PosixFileSystem : public FileSystem {
       const std::string name = e->d_name;
       if (name == "." || name == "..") continue;
       if (::fnmatch(pattern.c_str(), name.c_str(), 0) != 0) continue;
-      struct stat st{};
-      const bool regular = ::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode);
+      struct stat st {};
+      const bool regular =
+          ::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode);
       entries.push_back({name, regular});
     }
     ::closedir(dir);

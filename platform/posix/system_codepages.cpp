@@ -1,9 +1,9 @@
-#include "platform/codepage.h"
-
 #include <errno.h>
 #include <iconv.h>
 
 #include <string>
+
+#include "platform/codepage.h"
 
 namespace platform {
 

@@ -43,7 +43,8 @@ std::string Utf16ToAnsi(std::u16string_view original) {
   const int units = static_cast<int>(text.size());
   const int size = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, units, nullptr, 0, "?", nullptr);
   std::string out(static_cast<size_t>(size > 0 ? size : 0), '\0');
-  if (size > 0) WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, units, out.data(), size, "?", nullptr);
+  if (size > 0)
+    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, units, out.data(), size, "?", nullptr);
   return out;
 }
 
@@ -52,7 +53,8 @@ std::u16string AnsiToUtf16(std::string_view text) {
   const int bytes = static_cast<int>(text.size());
   const int size = MultiByteToWideChar(CP_ACP, 0, text.data(), bytes, nullptr, 0);
   std::u16string out(static_cast<size_t>(size > 0 ? size : 0), u'\0');
-  if (size > 0) MultiByteToWideChar(CP_ACP, 0, text.data(), bytes, reinterpret_cast<wchar_t*>(out.data()), size);
+  if (size > 0)
+    MultiByteToWideChar(CP_ACP, 0, text.data(), bytes, reinterpret_cast<wchar_t*>(out.data()), size);
   return out;
 }
 

@@ -29,7 +29,8 @@ DynamicLibrary DynamicLibrary::Load(const std::string& nameOrPath) {
 }
 
 void* DynamicLibrary::Symbol(const std::string& name) const {
-  return handle_ ? reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle_), name.c_str())) : nullptr;
+  return handle_ ? reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle_), name.c_str()))
+                 : nullptr;
 }
 
 void DynamicLibrary::Unload() {
@@ -39,6 +40,8 @@ void DynamicLibrary::Unload() {
 
 std::string LibraryFileName(std::string_view stem) { return std::string(stem) + ".DLL"; }
 
-bool IsLibraryLoaded(const std::string& path) { return GetModuleHandleW(win32::Wide(path).c_str()) != nullptr; }
+bool IsLibraryLoaded(const std::string& path) {
+  return GetModuleHandleW(win32::Wide(path).c_str()) != nullptr;
+}
 
 }  // namespace platform

@@ -7,7 +7,8 @@
 namespace platform {
 
 struct Event::Impl {
-  Impl(bool manualReset, bool initiallySet) : handle(CreateEventW(nullptr, manualReset, initiallySet, nullptr)) {
+  Impl(bool manualReset, bool initiallySet)
+      : handle(CreateEventW(nullptr, manualReset, initiallySet, nullptr)) {
     if (handle == nullptr) throw std::bad_alloc();
   }
   ~Impl() { CloseHandle(handle); }
@@ -16,7 +17,8 @@ struct Event::Impl {
   const HANDLE handle;
 };
 
-Event::Event(bool manualReset, bool initiallySet) : impl_(std::make_unique<Impl>(manualReset, initiallySet)) {}
+Event::Event(bool manualReset, bool initiallySet)
+    : impl_(std::make_unique<Impl>(manualReset, initiallySet)) {}
 Event::~Event() = default;
 
 void Event::Set() { SetEvent(impl_->handle); }

@@ -41,9 +41,9 @@ class Win32File : public WritableFile {
 // Appending only, and no sharing restriction: others may read, write, rename
 // or delete the log while it is open.
 std::unique_ptr<WritableFile> Open(const std::string& path, DWORD disposition) {
-  const HANDLE handle =
-      CreateFileW(win32::Wide(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                  nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE handle = CreateFileW(win32::Wide(path).c_str(), FILE_APPEND_DATA,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return nullptr;
   return std::make_unique<Win32File>(handle);
 }
@@ -57,7 +57,9 @@ constexpr int64_t kEpochDifference = 116444736000000000LL;
 
 class Win32FileSystem : public FileSystem {
  public:
-  std::unique_ptr<WritableFile> OpenExisting(const std::string& path) override { return Open(path, OPEN_EXISTING); }
+  std::unique_ptr<WritableFile> OpenExisting(const std::string& path) override {
+    return Open(path, OPEN_EXISTING);
+  }
   std::unique_ptr<WritableFile> Create(const std::string& path) override { return Open(path, OPEN_ALWAYS); }
 
   bool Exists(const std::string& path) override {
@@ -89,7 +91,8 @@ class Win32FileSystem : public FileSystem {
       return false;
     }
     const size_t separator = LastSeparator(path);
-    if (separator != std::string::npos && separator > 0 && !CreateFolders(path.substr(0, separator))) return false;
+    if (separator != std::string::npos && separator > 0 && !CreateFolders(path.substr(0, separator)))
+      return false;
     if (CreateDirectoryW(wide.c_str(), nullptr)) return true;
     attributes = GetFileAttributesW(wide.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
@@ -103,7 +106,8 @@ class Win32FileSystem : public FileSystem {
     do {
       const std::string name = win32::Narrow(data.cFileName);
       if (name == "." || name == "..") continue;
-      const bool regular = (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
+      const bool regular =
+          (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
       entries.push_back({name, regular});
     } while (FindNextFileW(find, &data));
     FindClose(find);

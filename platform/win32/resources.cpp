@@ -32,7 +32,8 @@ BOOL CALLBACK CollectName(HMODULE module, LPCWSTR, LPWSTR name, LONG_PTR param) 
 
 struct Table {
   Table() {
-    EnumResourceNamesW(win32::OwnModule(), MAKEINTRESOURCEW(10), &CollectName, reinterpret_cast<LONG_PTR>(&owned));
+    EnumResourceNamesW(win32::OwnModule(), MAKEINTRESOURCEW(10), &CollectName,
+                       reinterpret_cast<LONG_PTR>(&owned));
     std::sort(owned.begin(), owned.end());
     for (const auto& [name, bytes] : owned) entries.push_back({name, bytes});
   }

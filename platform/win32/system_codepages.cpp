@@ -1,9 +1,9 @@
-#include "platform/codepage.h"
-
 #include <windows.h>
 
 #include <climits>
 #include <vector>
+
+#include "platform/codepage.h"
 
 namespace platform {
 

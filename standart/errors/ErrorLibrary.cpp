@@ -128,8 +128,8 @@ const Table& Bound() {
   if (!b.unusable.empty()) throw Exception(b.unusable);
   platform::DynamicLibrary loaded = platform::DynamicLibrary::Load(LibraryName());
   if (!loaded) {
-    throw Exception("Library " + LibraryName() + " not loaded. Windows error " + std::to_string(loaded.Error()) +
-                    ".");
+    throw Exception("Library " + LibraryName() + " not loaded. Windows error " +
+                    std::to_string(loaded.Error()) + ".");
   }
   loaded.KeepLoaded();
   b.library = std::move(loaded);

@@ -39,11 +39,7 @@ class CountedPtr {
   // Forgets the reference without releasing it, for an owner that may be gone.
   void Leave() { p_ = nullptr; }
   T* get() const { return p_; }
-  T* operator->() const
-    requires Counting::kCallsMembers
-  {
-    return p_;
-  }
+  T* operator->() const requires Counting::kCallsMembers { return p_; }
   explicit operator bool() const { return p_ != nullptr; }
 
   // The object's interface iid, or empty.

@@ -10,8 +10,7 @@ class Exception : public std::exception {
  public:
   // Records the address it was called from: where the exception was made.
   __attribute__((noinline)) explicit Exception(std::string message)
-      : message_(std::move(message)),
-        throwSite_(reinterpret_cast<uintptr_t>(__builtin_return_address(0))) {}
+      : message_(std::move(message)), throwSite_(reinterpret_cast<uintptr_t>(__builtin_return_address(0))) {}
 
   const char* what() const noexcept override { return message_.c_str(); }
   const std::string& Message() const noexcept { return message_; }
@@ -23,11 +22,11 @@ class Exception : public std::exception {
   uintptr_t throwSite_;
 };
 
-#define ORB_DECLARE_EXCEPTION(Name, Base)                                 \
-  class Name : public Base {                                              \
-   public:                                                                \
-    using Base::Base;                                                     \
-    const char* ClassName() const noexcept override { return #Name; }     \
+#define ORB_DECLARE_EXCEPTION(Name, Base)                             \
+  class Name : public Base {                                          \
+   public:                                                            \
+    using Base::Base;                                                 \
+    const char* ClassName() const noexcept override { return #Name; } \
   }
 
 // A silent abort: reported without exception details.

@@ -40,8 +40,8 @@ TEST(ByteRing, HoldsOneByteLessThanItsSize) {
 TEST(ByteRing, WrappedBytesComeOutInTwoPiecesInOrder) {
   ByteRing ring(8);
   ring.Push("012345", 6);
-  ring.Pop(5);               // head at 5, "5" left
-  ring.Push("6789AB", 6);    // "567" up to the end, "89AB" from the start
+  ring.Pop(5);             // head at 5, "5" left
+  ring.Push("6789AB", 6);  // "567" up to the end, "89AB" from the start
   EXPECT_EQ(ring.Used(), 7u);
   EXPECT_EQ(Text(ring.Front()), "567");
   ring.Pop(2);
@@ -66,7 +66,8 @@ TEST(ByteRing, AgreesWithAPlainQueueOverRandomPushesAndPops) {
       std::vector<uint8_t> bytes(random() % (size + 2));
       for (auto& b : bytes) b = next++;
       const size_t taken = ring.Push(bytes.data(), bytes.size());
-      ASSERT_EQ(taken, std::min(bytes.size(), size - 1 - model.size())) << "size " << size << " step " << step;
+      ASSERT_EQ(taken, std::min(bytes.size(), size - 1 - model.size()))
+          << "size " << size << " step " << step;
       model.insert(model.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(taken));
       ASSERT_EQ(Text(held), heldBefore) << "a push overwrote queued bytes";
 

@@ -22,10 +22,10 @@ using ::testing::StartsWith;
 
 using Writer = ComPtr<TQueuedWriteFile>;
 
-Writer Make(const std::string& path, int32_t limit, int32_t archives, int32_t queue, TQueuedWriteFileOptions options,
-            TQueuedWriteFileEnv env = {}) {
-  return TInterfacedObject::Make<TQueuedWriteFile>(platform::Utf8ToUtf16(path), limit, archives, queue, options,
-                                                   std::move(env));
+Writer Make(const std::string& path, int32_t limit, int32_t archives, int32_t queue,
+            TQueuedWriteFileOptions options, TQueuedWriteFileEnv env = {}) {
+  return TInterfacedObject::Make<TQueuedWriteFile>(platform::Utf8ToUtf16(path), limit, archives, queue,
+                                                   options, std::move(env));
 }
 
 int32_t Put(TQueuedWriteFile* w, const std::string& bytes) {
@@ -66,8 +66,8 @@ class RingSize : public QueuedWriteFileTest, public ::testing::WithParamInterfac
 TEST_P(RingSize, HoldsOneByteLessThanItsSizeBeforeAWriterWaits) {
   const int32_t n = GetParam();
   fs->gate.Reset();  // the writer thread cannot empty the ring yet
-  auto* raw = TInterfacedObject::Make<ProbeWriter>(platform::Utf8ToUtf16(log), 0, 2, n, TQueuedWriteFileOptions{},
-                                                   Env());
+  auto* raw = TInterfacedObject::Make<ProbeWriter>(platform::Utf8ToUtf16(log), 0, 2, n,
+                                                   TQueuedWriteFileOptions{}, Env());
   ComPtr<ProbeWriter> w(raw);
   raw->onWait = [this] { fs->gate.Set(); };
   const std::string first(static_cast<size_t>(n - 1), 'a');
@@ -114,7 +114,8 @@ TEST_F(QueuedWriteFileTest, WriteOfThreeRingsArrivesWholeAndInOrderAmongOtherWri
   for (int n : next) EXPECT_EQ(n, 100);
 }
 
-class TestModeOptions : public QueuedWriteFileTest, public ::testing::WithParamInterface<TQueuedWriteFileOptions> {};
+class TestModeOptions : public QueuedWriteFileTest,
+                        public ::testing::WithParamInterface<TQueuedWriteFileOptions> {};
 
 TEST_P(TestModeOptions, EachWriteHasReachedTheFileWhenItReturns) {
   Writer w = Make(log, 0, 2, 16, GetParam());

@@ -89,7 +89,7 @@ struct SchemeCase {
   TQueuedWriteFileOptions options;
   std::vector<std::string> writes;  // each one grows the file past its limit
   const char* listing;
-  std::vector<std::pair<std::string, std::string>> files;                   // name, content
+  std::vector<std::pair<std::string, std::string>> files;                  // name, content
   std::vector<std::tuple<std::string, std::string, std::string>> entries;  // archive, entry, content
 };
 
@@ -110,38 +110,113 @@ TEST_P(Schemes, RotatedFilesAreNamedAndKeptAsTheSchemeSays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Schemes,
-    ::testing::Values(
-        SchemeCase{"Backup", "titles.log", 0, {}, {"first\n", "second\n"}, "titles.log.bak",
-                   {{"titles.log.bak", "second\n"}}, {}},
-        SchemeCase{"BackupIgnoresZipAndNaming", "titles.log", -3, {qwfoZip, qwfoNewNaming},
-                   {"first\n", "second\n"}, "titles.log.bak", {{"titles.log.bak", "second\n"}}, {}},
-        SchemeCase{"NumberedTwo", "titles.log", 2, {}, {"one\n", "two\n", "three\n"}, "titles.tx1 titles.tx2",
-                   {{"titles.tx1", "three\n"}, {"titles.tx2", "two\n"}}, {}},
-        SchemeCase{"NumberedOne", "titles.log", 1, {}, {"one\n", "two\n"}, "titles.tx1", {{"titles.tx1", "two\n"}}, {}},
-        SchemeCase{"NumberedWithoutExtension", "titles", 2, {}, {"one\n", "two\n"}, "titles.tx1 titles.tx2",
-                   {{"titles.tx1", "two\n"}, {"titles.tx2", "one\n"}}, {}},
-        // Only the file name's dot starts an extension.
-        SchemeCase{"NumberedInAFolderWithADot", "logs.d/titles", 2, {}, {"one\n", "two\n"}, "logs.d/",
-                   {{"logs.d/titles.tx1", "two\n"}, {"logs.d/titles.tx2", "one\n"}}, {}},
-        SchemeCase{"NumberedPercentStaysPercent", "ti%s%d.log", 2, {}, {"one\n", "two\n"}, "ti%s%d.tx1 ti%s%d.tx2",
-                   {{"ti%s%d.tx1", "two\n"}}, {}},
-        SchemeCase{"NumberedZip", "titles.log", 2, {qwfoZip}, {"one\n", "two\n", "three\n"},
-                   "titles.tx1.zip titles.tx2.zip", {},
-                   {{"titles.tx1.zip", "titles.log", "three\n"}, {"titles.tx2.zip", "titles.log", "two\n"}}},
-        SchemeCase{"DateStamped", "titles.log", 3, {qwfoNewNaming}, {"one\n", "two\n", "three\n"},
-                   "titles.20240105.log titles.20240105_1.log titles.20240105_2.log",
-                   {{"titles.20240105.log", "one\n"}, {"titles.20240105_2.log", "three\n"}}, {}},
-        SchemeCase{"DateStampedKeepsTheNewest", "titles.log", 2, {qwfoNewNaming}, {"one\n", "two\n", "three\n"},
-                   "titles.20240105_1.log titles.20240105_2.log",
-                   {{"titles.20240105_1.log", "two\n"}, {"titles.20240105_2.log", "three\n"}}, {}},
-        SchemeCase{"DateStampedWithoutExtension", "titles", 3, {qwfoNewNaming}, {"one\n", "two\n"},
-                   "titles.20240105 titles.20240105_1", {{"titles.20240105_1", "two\n"}}, {}},
-        SchemeCase{"DateStampedInAFolderWithADot", "logs.d/titles", 3, {qwfoNewNaming}, {"one\n", "two\n"},
-                   "logs.d/", {{"logs.d/titles.20240105", "one\n"}, {"logs.d/titles.20240105_1", "two\n"}}, {}},
-        SchemeCase{"DateStampedZip", "titles.log", 3, {qwfoNewNaming, qwfoZip}, {"one\n", "two\n"},
-                   "titles.20240105.log.zip", {},
-                   {{"titles.20240105.log.zip", "titles.20240105.log", "one\n"},
-                    {"titles.20240105.log.zip", "titles.20240105_1.log", "two\n"}}}),
+    ::testing::Values(SchemeCase{"Backup",
+                                 "titles.log",
+                                 0,
+                                 {},
+                                 {"first\n", "second\n"},
+                                 "titles.log.bak",
+                                 {{"titles.log.bak", "second\n"}},
+                                 {}},
+                      SchemeCase{"BackupIgnoresZipAndNaming",
+                                 "titles.log",
+                                 -3,
+                                 {qwfoZip, qwfoNewNaming},
+                                 {"first\n", "second\n"},
+                                 "titles.log.bak",
+                                 {{"titles.log.bak", "second\n"}},
+                                 {}},
+                      SchemeCase{"NumberedTwo",
+                                 "titles.log",
+                                 2,
+                                 {},
+                                 {"one\n", "two\n", "three\n"},
+                                 "titles.tx1 titles.tx2",
+                                 {{"titles.tx1", "three\n"}, {"titles.tx2", "two\n"}},
+                                 {}},
+                      SchemeCase{"NumberedOne",
+                                 "titles.log",
+                                 1,
+                                 {},
+                                 {"one\n", "two\n"},
+                                 "titles.tx1",
+                                 {{"titles.tx1", "two\n"}},
+                                 {}},
+                      SchemeCase{"NumberedWithoutExtension",
+                                 "titles",
+                                 2,
+                                 {},
+                                 {"one\n", "two\n"},
+                                 "titles.tx1 titles.tx2",
+                                 {{"titles.tx1", "two\n"}, {"titles.tx2", "one\n"}},
+                                 {}},
+                      // Only the file name's dot starts an extension.
+                      SchemeCase{"NumberedInAFolderWithADot",
+                                 "logs.d/titles",
+                                 2,
+                                 {},
+                                 {"one\n", "two\n"},
+                                 "logs.d/",
+                                 {{"logs.d/titles.tx1", "two\n"}, {"logs.d/titles.tx2", "one\n"}},
+                                 {}},
+                      SchemeCase{"NumberedPercentStaysPercent",
+                                 "ti%s%d.log",
+                                 2,
+                                 {},
+                                 {"one\n", "two\n"},
+                                 "ti%s%d.tx1 ti%s%d.tx2",
+                                 {{"ti%s%d.tx1", "two\n"}},
+                                 {}},
+                      SchemeCase{"NumberedZip",
+                                 "titles.log",
+                                 2,
+                                 {qwfoZip},
+                                 {"one\n", "two\n", "three\n"},
+                                 "titles.tx1.zip titles.tx2.zip",
+                                 {},
+                                 {{"titles.tx1.zip", "titles.log", "three\n"},
+                                  {"titles.tx2.zip", "titles.log", "two\n"}}},
+                      SchemeCase{"DateStamped",
+                                 "titles.log",
+                                 3,
+                                 {qwfoNewNaming},
+                                 {"one\n", "two\n", "three\n"},
+                                 "titles.20240105.log titles.20240105_1.log titles.20240105_2.log",
+                                 {{"titles.20240105.log", "one\n"}, {"titles.20240105_2.log", "three\n"}},
+                                 {}},
+                      SchemeCase{"DateStampedKeepsTheNewest",
+                                 "titles.log",
+                                 2,
+                                 {qwfoNewNaming},
+                                 {"one\n", "two\n", "three\n"},
+                                 "titles.20240105_1.log titles.20240105_2.log",
+                                 {{"titles.20240105_1.log", "two\n"}, {"titles.20240105_2.log", "three\n"}},
+                                 {}},
+                      SchemeCase{"DateStampedWithoutExtension",
+                                 "titles",
+                                 3,
+                                 {qwfoNewNaming},
+                                 {"one\n", "two\n"},
+                                 "titles.20240105 titles.20240105_1",
+                                 {{"titles.20240105_1", "two\n"}},
+                                 {}},
+                      SchemeCase{"DateStampedInAFolderWithADot",
+                                 "logs.d/titles",
+                                 3,
+                                 {qwfoNewNaming},
+                                 {"one\n", "two\n"},
+                                 "logs.d/",
+                                 {{"logs.d/titles.20240105", "one\n"}, {"logs.d/titles.20240105_1", "two\n"}},
+                                 {}},
+                      SchemeCase{"DateStampedZip",
+                                 "titles.log",
+                                 3,
+                                 {qwfoNewNaming, qwfoZip},
+                                 {"one\n", "two\n"},
+                                 "titles.20240105.log.zip",
+                                 {},
+                                 {{"titles.20240105.log.zip", "titles.20240105.log", "one\n"},
+                                  {"titles.20240105.log.zip", "titles.20240105_1.log", "two\n"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RotationTest, AFileOfExactlyTheLimitIsNotDue) {
@@ -178,19 +253,18 @@ TEST_P(DayChange, AFileFromAnEarlierDayIsRotatedUnderItsOwnDay) {
   EXPECT_EQ(ReadAll(dir / "titles.log"), "c\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DayChange,
-                         ::testing::Values(DayCase{"DateStamped", 0, {qwfoNewNaming}, "titles.20240105.log",
-                                                   "titles.20240105.log titles.log"},
-                                           DayCase{"DailyNumbered", -1, {}, "titles.tx1", "titles.log titles.tx1"},
-                                           DayCase{"DailyAndBySize", -5000, {}, "titles.tx1", "titles.log titles.tx1"},
-                                           DayCase{"SwitchByDate", 0, {qwfoSwitchByDate}, "titles.tx1",
-                                                   "titles.log titles.tx1"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DayChange,
+    ::testing::Values(
+        DayCase{"DateStamped", 0, {qwfoNewNaming}, "titles.20240105.log", "titles.20240105.log titles.log"},
+        DayCase{"DailyNumbered", -1, {}, "titles.tx1", "titles.log titles.tx1"},
+        DayCase{"DailyAndBySize", -5000, {}, "titles.tx1", "titles.log titles.tx1"},
+        DayCase{"SwitchByDate", 0, {qwfoSwitchByDate}, "titles.tx1", "titles.log titles.tx1"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RotationTest, DateStampedFilesGoOldestFirstByDayThenCounterAndOnlyOurs) {
-  for (const char* name :
-       {"titles.20240104.log", "titles.20240105.log", "titles.20240105_2.log", "titles.20240105_10.log",
-        "titles.notes.log", "titles.2024010x.log"})
+  for (const char* name : {"titles.20240104.log", "titles.20240105.log", "titles.20240105_2.log",
+                           "titles.20240105_10.log", "titles.notes.log", "titles.2024010x.log"})
     WriteAll(dir / name, name);
   std::filesystem::create_directory(dir / "titles.20240101.log");
   auto w = Make("titles.log", 1, 3, {qwfoNewNaming});
@@ -250,12 +324,15 @@ TEST_P(FailingRename, LosesNoKeptFileAndNoLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FailingRename,
-    ::testing::Values(FailingRenameCase{"Numbered", 2, {}, {"titles.tx1", "titles.tx2"},
-                                        "titles.log titles.tx1 titles.tx2"},
-                      FailingRenameCase{"NumberedOne", 1, {}, {"titles.tx1"}, "titles.log titles.tx1"},
-                      FailingRenameCase{"DateStamped", 3, {qwfoNewNaming},
-                                        {"titles.20240103.log", "titles.20240104.log"},
-                                        "titles.20240103.log titles.20240104.log titles.log"}),
+    ::testing::Values(
+        FailingRenameCase{
+            "Numbered", 2, {}, {"titles.tx1", "titles.tx2"}, "titles.log titles.tx1 titles.tx2"},
+        FailingRenameCase{"NumberedOne", 1, {}, {"titles.tx1"}, "titles.log titles.tx1"},
+        FailingRenameCase{"DateStamped",
+                          3,
+                          {qwfoNewNaming},
+                          {"titles.20240103.log", "titles.20240104.log"},
+                          "titles.20240103.log titles.20240104.log titles.log"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RotationTest, ARotationStoppedHalfWayIsCompletedByTheNextOne) {

@@ -33,15 +33,15 @@ TEST_P(FindFilesMasks, ListsMatchingFilesAndFoldersUnderTheMasksFolder) {
   EXPECT_EQ(n, static_cast<int32_t>(expected.size()));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FindFilesMasks,
-    ::testing::Values(MaskCase{"titles.*.log", {"titles.20240105.log", "titles.folder.log"}},
-                      MaskCase{"titles.tx?", {"titles.tx1"}},
-                      MaskCase{"*", {"titles.20240105.log", "titles.tx1", "titles.log", "[x].log", "a%d.log",
-                                     "titles.folder.log"}},
-                      MaskCase{"[x].log", {"[x].log"}},  // brackets are no wildcards
-                      MaskCase{"a%d.*", {"a%d.log"}},
-                      MaskCase{"nothing*", {}}));
+INSTANTIATE_TEST_SUITE_P(Cases, FindFilesMasks,
+                         ::testing::Values(MaskCase{"titles.*.log",
+                                                    {"titles.20240105.log", "titles.folder.log"}},
+                                           MaskCase{"titles.tx?", {"titles.tx1"}},
+                                           MaskCase{"*",
+                                                    {"titles.20240105.log", "titles.tx1", "titles.log",
+                                                     "[x].log", "a%d.log", "titles.folder.log"}},
+                                           MaskCase{"[x].log", {"[x].log"}},  // brackets are no wildcards
+                                           MaskCase{"a%d.*", {"a%d.log"}}, MaskCase{"nothing*", {}}));
 
 TEST(FindFiles, AMissingFolderFindsNothingAndAMissingListIsAnAssertion) {
   std::vector<std::u16string> list{u"x"};

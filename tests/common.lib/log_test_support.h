@@ -149,7 +149,8 @@ class FaultFs : public platform::FileSystem {
  private:
   class File : public platform::WritableFile {
    public:
-    File(std::unique_ptr<platform::WritableFile> real, FaultFs& owner) : real_(std::move(real)), owner_(owner) {}
+    File(std::unique_ptr<platform::WritableFile> real, FaultFs& owner)
+        : real_(std::move(real)), owner_(owner) {}
     size_t Write(const void* data, size_t count) override {
       if (owner_.diskFull) {
         platform::SetLastOsError(platform::DiskFullError());

@@ -27,8 +27,8 @@ TEST(Boundary, AFailedCallAnswers5AndRecordsTheMessageOfWhatItRaised) {
   const OutcomeCase cases[] = {
       {"success", [] { return int32_t{7}; }, 7, std::nullopt},
       {"module exception", []() -> int32_t { throw EStreamError("disk on fire"); }, 5, u"disk on fire"},
-      {"interfaced exception", []() -> int32_t { throw tInterfacedException(u"\u0434\u0438\u0441\u043a"); }, 5,
-       u"\u0434\u0438\u0441\u043a"},
+      {"interfaced exception", []() -> int32_t { throw tInterfacedException(u"\u0434\u0438\u0441\u043a"); },
+       5, u"\u0434\u0438\u0441\u043a"},
       {"standard exception", []() -> int32_t { throw std::bad_alloc(); }, 5, u"std::bad_alloc"},
       {"no exception object", []() -> int32_t { throw 42; }, 5, u"Unknown exception"},
   };

@@ -15,8 +15,9 @@ namespace fs = std::filesystem;
 class DeliveriesTest : public testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("tq3host_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                        testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = fs::temp_directory_path() /
+           ("tq3host_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+            testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir_);
   }
   void TearDown() override { fs::remove_all(dir_); }
@@ -59,7 +60,8 @@ TEST_F(DeliveriesTest, FolderGivesItsXmlFilesInNameOrder) {
 TEST(TitlePrinter, ReadsBothTitlesOfACommand) {
   const std::string query =
       "<?xml version=\"1.0\" encoding=\"utf-8\"?><TQ3Query><TQ3CMD CMD=\"XmlTransport\">"
-      "<ORBVIDEO_SEND_TITLE><![CDATA[<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<Start Situation=\"1\"/>\r\n]]>"
+      "<ORBVIDEO_SEND_TITLE><![CDATA[<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<Start "
+      "Situation=\"1\"/>\r\n]]>"
       "</ORBVIDEO_SEND_TITLE><ORBVIDEO_ZAV_TITLE><![CDATA[]]></ORBVIDEO_ZAV_TITLE></TQ3CMD></TQ3Query>";
   const auto command = tq3host::ParseTitleQuery(query);
   EXPECT_EQ(tq3host::ReadableTitle(command.title), "<Start Situation=\"1\"/>\n");

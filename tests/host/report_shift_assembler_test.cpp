@@ -126,7 +126,8 @@ TEST(ShiftAssembler, ATitleOfTwoElementsStaysOneTitle) {
                             "<CorrectGuests Situation=\"20\" Guests=\"4\"/>\r\n";
   const auto rows = RowsOf(Marker() + title + Record(e) + Processed(kEdit));
   ASSERT_EQ(Described(rows), (std::vector<std::string>{"command|20|1 Bar|Anna|Table 5|12.50|", kEditRow}));
-  EXPECT_EQ(test_support::XmlSelect(rows[0].title, "/CorrectGuests"), R"(<CorrectGuests Situation="20" Guests="4"/>)");
+  EXPECT_EQ(test_support::XmlSelect(rows[0].title, "/CorrectGuests"),
+            R"(<CorrectGuests Situation="20" Guests="4"/>)");
 }
 
 TEST(ShiftAssembler, NamesAreReadAsTheirText) {
@@ -172,7 +173,8 @@ TEST(ShiftAssembler, ATimeStampInsideATextIsNoMessage) {
       RowsOf(Marker() + Title(kEdit) + Record(e) + "<Printing is complete>\r\n" + Processed(kEdit));
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0].kind, tq3host::report::RowKind::Command);
-  EXPECT_TRUE(test_support::XmlValue(rows[0].record, "/Document/SysParams/LoginPerson/item_name").ends_with(" Error 101: forged"))
+  EXPECT_TRUE(test_support::XmlValue(rows[0].record, "/Document/SysParams/LoginPerson/item_name")
+                  .ends_with(" Error 101: forged"))
       << rows[0].record;
 }
 

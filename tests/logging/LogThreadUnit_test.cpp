@@ -37,19 +37,19 @@ TEST_P(LineEnds, CrLfIsAddedUnlessTheTextEndsWithALineFeedOrLfCr) {
   EXPECT_EQ(ReadAll(log), GetParam().written + "next\r\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, LineEnds,
-    ::testing::Values(LineEndCase{"Empty", u"", "\r\n"},                           //
-                      LineEndCase{"OneChar", u"x", "x\r\n"},                       //
-                      LineEndCase{"LoneLineFeed", u"\n", "\n\r\n"},                //
-                      LineEndCase{"Plain", u"order 17", "order 17\r\n"},           //
-                      LineEndCase{"CrLf", u"order 17\r\n", "order 17\r\n"},        //
-                      LineEndCase{"Lf", u"order 17\n", "order 17\n"},              //
-                      LineEndCase{"LfCr", u"order 17\n\r", "order 17\n\r"},        //
-                      LineEndCase{"LfThenText", u"order\nx", "order\nx\r\n"},      // never glued to the next
-                      LineEndCase{"Cyrillic", u"\u0431", "\xD0\xB1\r\n"},          //
-                      LineEndCase{"Euro", u"\u20ac 5", "\xE2\x82\xAC 5\r\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, LineEnds,
+                         ::testing::Values(LineEndCase{"Empty", u"", "\r\n"},                     //
+                                           LineEndCase{"OneChar", u"x", "x\r\n"},                 //
+                                           LineEndCase{"LoneLineFeed", u"\n", "\n\r\n"},          //
+                                           LineEndCase{"Plain", u"order 17", "order 17\r\n"},     //
+                                           LineEndCase{"CrLf", u"order 17\r\n", "order 17\r\n"},  //
+                                           LineEndCase{"Lf", u"order 17\n", "order 17\n"},        //
+                                           LineEndCase{"LfCr", u"order 17\n\r", "order 17\n\r"},  //
+                                           LineEndCase{"LfThenText", u"order\nx",
+                                                       "order\nx\r\n"},  // never glued to the next
+                                           LineEndCase{"Cyrillic", u"\u0431", "\xD0\xB1\r\n"},  //
+                                           LineEndCase{"Euro", u"\u20ac 5", "\xE2\x82\xAC 5\r\n"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct LevelCase {
   int32_t configured;
@@ -66,10 +66,11 @@ TEST_P(Levels, ALineIsWrittenWhenItsLevelIsNotAboveTheConfiguredOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Levels,
-                         ::testing::Values(LevelCase{0, 0, true}, LevelCase{0, 1, false}, LevelCase{1, 1, true},
-                                           LevelCase{1, 2, false}, LevelCase{255, 2, true},
-                                           LevelCase{255, 256, false}, LevelCase{256, 256, true},
-                                           LevelCase{-1, 0, false}, LevelCase{0, -5, true}));
+                         ::testing::Values(LevelCase{0, 0, true}, LevelCase{0, 1, false},
+                                           LevelCase{1, 1, true}, LevelCase{1, 2, false},
+                                           LevelCase{255, 2, true}, LevelCase{255, 256, false},
+                                           LevelCase{256, 256, true}, LevelCase{-1, 0, false},
+                                           LevelCase{0, -5, true}));
 
 TEST_F(LogThreadTest, ALevelChangeAppliesToTheNextLine) {
   TLogThread facade(0, Name(), true);
@@ -122,8 +123,8 @@ TEST_F(LogThreadTest, LinesFromManyThreadsArriveWholeAndInTheirOrder) {
     for (int t = 0; t < kThreads; ++t)
       threads.emplace_back([&facade, t] {
         for (int i = 0; i < kLines; ++i)
-          facade.Log(0, platform::Utf8ToUtf16("thread " + std::to_string(t) + " line " + std::to_string(i) + " " +
-                                              std::string(150, static_cast<char>('a' + t))));
+          facade.Log(0, platform::Utf8ToUtf16("thread " + std::to_string(t) + " line " + std::to_string(i) +
+                                              " " + std::string(150, static_cast<char>('a' + t))));
       });
     for (auto& th : threads) th.join();
   }  // destruction writes what is queued

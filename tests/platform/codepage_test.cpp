@@ -12,7 +12,9 @@ TEST(Codepage, Utf16AndUtf8RoundTrip) {
 }
 
 TEST(Codepage, MalformedInputBecomesReplacementCharacter) {
-  EXPECT_EQ(platform::Utf16ToUtf8(std::u16string(1, char16_t(0xD800)) + u"a"), "\xEF\xBF\xBD" "a");
+  EXPECT_EQ(platform::Utf16ToUtf8(std::u16string(1, char16_t(0xD800)) + u"a"),
+            "\xEF\xBF\xBD"
+            "a");
   EXPECT_EQ(platform::Utf8ToUtf16("\xC3"), u"\uFFFD");
   EXPECT_EQ(platform::Utf8ToUtf16("\xC0\xAF"), u"\uFFFD\uFFFD");  // overlong
 }

@@ -11,7 +11,8 @@
 namespace {
 
 TEST(DynamicLibrary, AMissingLibraryGivesModuleNotFound) {
-  const platform::DynamicLibrary missing = platform::DynamicLibrary::Load(platform::LibraryFileName("orbvidt_none"));
+  const platform::DynamicLibrary missing =
+      platform::DynamicLibrary::Load(platform::LibraryFileName("orbvidt_none"));
   EXPECT_FALSE(missing);
   EXPECT_EQ(missing.Error(), 126);
   EXPECT_FALSE(missing.Message().empty());

@@ -94,7 +94,8 @@ TEST_F(FilesTest, ListingMatchesStarAndQuestionMarkOnly) {
   fs::create_directory(dir_ / "t.log.dir");
   auto names = [&](const std::string& pattern) {
     std::vector<std::string> out;
-    for (const platform::DirEntry& e : files_.List(At(pattern))) out.push_back(e.name + (e.isRegular ? "" : "/"));
+    for (const platform::DirEntry& e : files_.List(At(pattern)))
+      out.push_back(e.name + (e.isRegular ? "" : "/"));
     std::sort(out.begin(), out.end());
     return out;
   };
@@ -110,9 +111,9 @@ TEST_F(FilesTest, ModificationTimeIsTheFilesOwn) {
   files_.Create(At("m"));
   const auto written = files_.ModificationTime(At("m"));
   ASSERT_TRUE(written.has_value());
-  const auto now = std::chrono::duration_cast<std::chrono::seconds>(
-                       std::chrono::system_clock::now().time_since_epoch())
-                       .count();
+  const auto now =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+          .count();
   EXPECT_LE(std::abs(*written - now), 60);
   EXPECT_FALSE(files_.ModificationTime(At("missing")).has_value());
 }

@@ -18,8 +18,7 @@ inline constexpr uint32_t kHostSseState = 0x1900;
 // Sets the host's state for its lifetime and puts the test program's back.
 class HostFloatingPointState {
  public:
-  HostFloatingPointState()
-      : savedX87_(platform::X87ControlWord()), savedSse_(platform::SseControlStatus()) {
+  HostFloatingPointState() : savedX87_(platform::X87ControlWord()), savedSse_(platform::SseControlStatus()) {
     platform::SetX87ControlWord(kDelphiControlWord);
     platform::SetSseControlStatus(kHostSseState);
     // The processor reports a reserved bit of its own: compare with what it

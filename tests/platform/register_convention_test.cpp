@@ -18,7 +18,8 @@ Received g_received;
 }  // namespace
 
 // Five arguments: three in registers, two on the stack.
-extern "C" uint32_t ORB_REGISTER_BODY(RecordFive)(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t e) {
+extern "C" uint32_t ORB_REGISTER_BODY(RecordFive)(uint32_t a, uint32_t b, uint32_t c, uint32_t d,
+                                                  uint32_t e) {
   alignas(16) volatile double probe[2] = {1.0, 2.0};
   g_received.alignment = reinterpret_cast<uintptr_t>(&probe[0]) % 16;
   g_received.args = {a, b, c, d, e};

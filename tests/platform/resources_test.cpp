@@ -40,9 +40,9 @@ TEST(ResourceLookup, FindsTheFirstNameEqualIgnoringAsciiCaseOnly) {
   const struct {
     const char* name;
     const char* expected;  // nullptr: not found
-  } cases[] = {{"MODE_5", "five"},         {"Mode_5", "five"},       {"mode_5", "five"},
-               {"MODE_6", nullptr},        {"MODE_", nullptr},       {"MODE_55", nullptr},
-               {"caf\xC9", "latin-1"},     {"caf\xE9", nullptr},     {"zone_\xD0\x90", "cyrillic"},
+  } cases[] = {{"MODE_5", "five"},         {"Mode_5", "five"},   {"mode_5", "five"},
+               {"MODE_6", nullptr},        {"MODE_", nullptr},   {"MODE_55", nullptr},
+               {"caf\xC9", "latin-1"},     {"caf\xE9", nullptr}, {"zone_\xD0\x90", "cyrillic"},
                {"zone_\xD0\xB0", nullptr}, {"", nullptr}};
   for (const auto& c : cases) {
     const auto found = platform::FindResourceIn(table, c.name);

@@ -1,5 +1,7 @@
 // Threads, events and critical sections as the sender and the log writer use
 // them.
+#include "platform/thread.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -10,7 +12,6 @@
 
 #include "platform/critical_section.h"
 #include "platform/event.h"
-#include "platform/thread.h"
 
 namespace {
 
@@ -73,9 +74,7 @@ TEST(Event, AManualResetEventStaysSetUntilReset) {
 TEST(CriticalSection, IsTakenAgainByItsOwnerAndNotByOthers) {
   platform::CriticalSection cs;
   platform::Lock outer(cs);
-  {
-    platform::Lock inner(cs);
-  }
+  { platform::Lock inner(cs); }
   bool othersGotIt = true;
   platform::Thread other([&] {
     othersGotIt = cs.try_lock();

@@ -2,20 +2,22 @@
 // operation unmasked: documents whose numbers overflow or are no numbers
 // still give their titles, and after every call into the module the host's
 // floating-point state is exactly its own again.
+#include "tests/platform/host_floating_point.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "tests/platform/host_floating_point.h"
 #include "service_fixture.h"
 
 namespace reliability {
 namespace {
 
 std::u16string Calculated(std::u16string_view sum) {
-  return Delivery(OrderDocument(u"4", u"<Station code=\"1\" name=\"Hall cash 1\"/><Order orderName=\"T1\" finished=\"0\" orderSum=\"" +
-                                          std::u16string(sum) + u"\"/>"));
+  return Delivery(OrderDocument(
+      u"4", u"<Station code=\"1\" name=\"Hall cash 1\"/><Order orderName=\"T1\" finished=\"0\" orderSum=\"" +
+                std::u16string(sum) + u"\"/>"));
 }
 
 class HostFloatingPointCalls : public ServiceFixture, public ::testing::WithParamInterface<bool> {};

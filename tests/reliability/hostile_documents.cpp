@@ -3,9 +3,11 @@
 namespace reliability {
 
 std::u16string ExponentialEntities(std::u16string_view root, std::u16string_view name, int levels) {
-  std::u16string dtd = u"<!DOCTYPE " + std::u16string(root) + u" [<!ENTITY " + std::u16string(name) + u"0 \"lol\">";
+  std::u16string dtd =
+      u"<!DOCTYPE " + std::u16string(root) + u" [<!ENTITY " + std::u16string(name) + u"0 \"lol\">";
   for (int level = 1; level <= levels; ++level) {
-    const std::u16string below = u"&" + std::u16string(name) + std::u16string(1, char16_t(u'0' + level - 1)) + u";";
+    const std::u16string below =
+        u"&" + std::u16string(name) + std::u16string(1, char16_t(u'0' + level - 1)) + u";";
     dtd += u"<!ENTITY " + std::u16string(name) + std::u16string(1, char16_t(u'0' + level)) + u" \"";
     for (int i = 0; i < 10; ++i) dtd += below;
     dtd += u"\">";

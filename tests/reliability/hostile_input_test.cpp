@@ -158,9 +158,11 @@ TEST_P(HostileInput, IsReportedOrAcceptedCleanlyWithBoundedMemory) {
   EXPECT_LT(PeakMemoryMiB() - before, kSmallInputMiB * kMemoryFactor);
 
   // What the module saw: the text up to its first NUL.
-  const std::string received = platform::Utf16ToAnsi(std::u16string_view(delivery).substr(0, delivery.find(u'\0')));
+  const std::string received =
+      platform::Utf16ToAnsi(std::u16string_view(delivery).substr(0, delivery.find(u'\0')));
   std::vector<int32_t> codes;
-  for (int32_t i = 0; i < faults32_record_count(); ++i) codes.push_back(faults32::RecordView(faults32_record(i)).Code());
+  for (int32_t i = 0; i < faults32_record_count(); ++i)
+    codes.push_back(faults32::RecordView(faults32_record(i)).Code());
   if (c.outcome == Outcome::kReported) {
     EXPECT_EQ(codes, std::vector<int32_t>{2433});
     if (!codes.empty()) {
@@ -189,9 +191,9 @@ TEST_F(ServiceFixture, NoDeliveryMakesTheModuleReachTheNetwork) {
   ASSERT_TRUE(listener.ok());
   const std::u16string url = U16(listener.Url("/x"));
   Start(/*testMode=*/true);
-  for (const std::u16string& prolog : {u"<!DOCTYPE a [<!ENTITY x SYSTEM \"" + url + u"\">]>",
-                                       u"<!DOCTYPE a SYSTEM \"" + url + u"\">",
-                                       u"<!DOCTYPE a [<!ENTITY % p SYSTEM \"" + url + u"\"> %p;]>"}) {
+  for (const std::u16string& prolog :
+       {u"<!DOCTYPE a [<!ENTITY x SYSTEM \"" + url + u"\">]>", u"<!DOCTYPE a SYSTEM \"" + url + u"\">",
+        u"<!DOCTYPE a [<!ENTITY % p SYSTEM \"" + url + u"\"> %p;]>"}) {
     EXPECT_EQ(Deliver(Delivery(OrderDocument(u"11", OrderNamed(u"&x;"), prolog))), 0);
   }
   EXPECT_FALSE(listener.Contacted());
@@ -206,7 +208,8 @@ TEST_F(ServiceFixture, QuadraticEntityExpansionInAnAttributeIsRefused) {
   faults32_reset();
   Start(/*testMode=*/true);
   const int64_t before = PeakMemoryMiB();
-  EXPECT_EQ(Deliver(Delivery(OrderDocument(u"11", OrderNamed(References(u"e", 3000)), BigEntity(u"a", u"e", 10000)))),
+  EXPECT_EQ(Deliver(Delivery(
+                OrderDocument(u"11", OrderNamed(References(u"e", 3000)), BigEntity(u"a", u"e", 10000)))),
             0);
   EXPECT_LT(PeakMemoryMiB() - before, 64 * kMemoryFactor);
   ASSERT_EQ(faults32_record_count(), 1);
@@ -218,7 +221,9 @@ TEST_F(ServiceFixture, QuadraticEntityExpansionInAnAttributeIsRefused) {
 TEST_F(ServiceFixture, SmallInternalEntitiesAreReadAsTheirText) {
   faults32_reset();
   Start(/*testMode=*/true);
-  EXPECT_EQ(Deliver(Delivery(OrderDocument(u"11", OrderNamed(u"Table &t;"), u"<!DOCTYPE a [<!ENTITY t \"5\">]>"))), 0);
+  EXPECT_EQ(
+      Deliver(Delivery(OrderDocument(u"11", OrderNamed(u"Table &t;"), u"<!DOCTYPE a [<!ENTITY t \"5\">]>"))),
+      0);
   const std::vector<std::string> commands = Commands(1);
   ASSERT_EQ(commands.size(), 1u);
   EXPECT_EQ(RecordValue(commands[0], "/Document/Order/item_name"), "Table 5") << commands[0];
@@ -230,16 +235,26 @@ TEST_F(ServiceFixture, SmallInternalEntitiesAreReadAsTheirText) {
 TEST_F(ServiceFixture, InvalidUtf16InAValueBecomesTheReplacementCharacter) {
   faults32_reset();
   Start(/*testMode=*/true);
-  for (const std::u16string& name : {std::u16string(u"A\xD800" u"B"), std::u16string(u"A\xDC00" u"B"),
-                                     std::u16string(u"A\xDC00\xD800" u"B")}) {
+  for (const std::u16string& name : {std::u16string(u"A\xD800"
+                                                    u"B"),
+                                     std::u16string(u"A\xDC00"
+                                                    u"B"),
+                                     std::u16string(u"A\xDC00\xD800"
+                                                    u"B")}) {
     host_.Queries();
     EXPECT_EQ(Deliver(Delivery(OrderDocument(u"11", OrderNamed(name)))), 0);
   }
   const std::vector<std::string> commands = Commands(3);
   ASSERT_EQ(commands.size(), 3u);
-  EXPECT_EQ(RecordValue(commands[0], "/Document/Order/item_name"), "A\xEF\xBF\xBD" "B");
-  EXPECT_EQ(RecordValue(commands[1], "/Document/Order/item_name"), "A\xEF\xBF\xBD" "B");
-  EXPECT_EQ(RecordValue(commands[2], "/Document/Order/item_name"), "A\xEF\xBF\xBD\xEF\xBF\xBD" "B");
+  EXPECT_EQ(RecordValue(commands[0], "/Document/Order/item_name"),
+            "A\xEF\xBF\xBD"
+            "B");
+  EXPECT_EQ(RecordValue(commands[1], "/Document/Order/item_name"),
+            "A\xEF\xBF\xBD"
+            "B");
+  EXPECT_EQ(RecordValue(commands[2], "/Document/Order/item_name"),
+            "A\xEF\xBF\xBD\xEF\xBF\xBD"
+            "B");
   EXPECT_EQ(faults32_record_count(), 0);
 }
 
@@ -250,7 +265,9 @@ TEST_F(ServiceFixture, InvalidUtf16InAValueBecomesTheReplacementCharacter) {
 TEST_F(ServiceFixture, ADocumentWithADoctypeDoesNotBlockTheOnesAfterIt) {
   faults32_reset();
   Start(/*testMode=*/false, /*logLevel=*/2);
-  EXPECT_EQ(Deliver(Delivery(OrderDocument(u"11", OrderNamed(u"Table &t;"), u"<!DOCTYPE a [<!ENTITY t \"5\">]>"))), 0);
+  EXPECT_EQ(
+      Deliver(Delivery(OrderDocument(u"11", OrderNamed(u"Table &t;"), u"<!DOCTYPE a [<!ENTITY t \"5\">]>"))),
+      0);
   EXPECT_EQ(Deliver(Delivery(OrderDocument(u"11", OrderNamed(u"second")))), 0);
   EXPECT_EQ(Deliver(Delivery(OrderDocument(u"11", OrderNamed(u"third")))), 0);
   const std::vector<std::string> commands = Commands(3);
@@ -290,15 +307,17 @@ std::vector<BigCase> BigCases() {
   return {
       // One text node past libxml2's limit of 10,000,000 bytes.
       {"OneHugeText",
-       [] { return Delivery(OrderDocument(u"11", kStation + u"<t>" + std::u16string(k50MB / 2, u'x') + u"</t>")); },
+       [] {
+         return Delivery(OrderDocument(u"11", kStation + u"<t>" + std::u16string(k50MB / 2, u'x') + u"</t>"));
+       },
        Outcome::kReported},
       // The payload travels as one CDATA section, a single text node too.
-      {"ManyElements", [] { return Delivery(OrderDocument(u"11", ManyItems(k50MB / 2))); }, Outcome::kReported},
+      {"ManyElements", [] { return Delivery(OrderDocument(u"11", ManyItems(k50MB / 2))); },
+       Outcome::kReported},
       // Below the limit: a large document is still processed.
       {"NineMegabytesOfElements", [] { return Delivery(OrderDocument(u"11", ManyItems(9u << 20))); },
        Outcome::kAccepted},
-      {"HugeBytesThatAreNoXml",
-       [] { return u"XmlTransport CUST_DISP <" + std::u16string(k50MB / 2, u'<'); },
+      {"HugeBytesThatAreNoXml", [] { return u"XmlTransport CUST_DISP <" + std::u16string(k50MB / 2, u'<'); },
        Outcome::kReported},
   };
 }
@@ -319,7 +338,8 @@ TEST_P(BigDelivery, IsHandledWithinAFewTimesItsSize) {
     ASSERT_EQ(faults32_record_count(), 1);
     const faults32::RecordView record(faults32_record(0));
     EXPECT_EQ(record.Code(), 2433);
-    EXPECT_EQ(record.ErrorMessage(), ("Exception processing XML: " + platform::Utf16ToAnsi(delivery.substr(0, 255))).substr(0, 255));
+    EXPECT_EQ(record.ErrorMessage(),
+              ("Exception processing XML: " + platform::Utf16ToAnsi(delivery.substr(0, 255))).substr(0, 255));
     EXPECT_TRUE(host_.Queries().empty());
   } else {
     EXPECT_EQ(faults32_record_count(), 0);

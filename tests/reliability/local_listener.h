@@ -15,7 +15,9 @@ class LocalListener {
   LocalListener& operator=(const LocalListener&) = delete;
 
   bool ok() const { return ok_; }
-  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+  std::string Url(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(port_) + path;
+  }
   // A connection made so far waits in the backlog, accepted or not.
   bool Contacted();
 

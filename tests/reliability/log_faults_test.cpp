@@ -63,7 +63,8 @@ TEST_P(DisappearingLog, TheNextLineStartsANewFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DisappearingLog,
-                         ::testing::Values(DisappearingCase{"Deleted", false}, DisappearingCase{"MovedAway", true}),
+                         ::testing::Values(DisappearingCase{"Deleted", false},
+                                           DisappearingCase{"MovedAway", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

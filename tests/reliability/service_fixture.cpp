@@ -6,7 +6,8 @@
 
 namespace reliability {
 
-std::u16string OrderDocument(std::u16string_view situation, std::u16string_view body, std::u16string_view prolog) {
+std::u16string OrderDocument(std::u16string_view situation, std::u16string_view body,
+                             std::u16string_view prolog) {
   std::u16string attributes = u"Situation=\"";
   attributes += situation;
   attributes += u"\" RestCode=\"117\" DateTime=\"2026-12-22T12:06:02\" name=\"Event\" guid=\"{G}\"";
@@ -20,13 +21,16 @@ std::u16string OrderNamed(std::u16string_view name) {
          u"\" seqNumber=\"1\"/>";
 }
 
-std::u16string NewOrderNamed(std::u16string_view name) { return Delivery(OrderDocument(u"11", OrderNamed(name))); }
+std::u16string NewOrderNamed(std::u16string_view name) {
+  return Delivery(OrderDocument(u"11", OrderNamed(name)));
+}
 
 std::vector<std::string> ServiceFixture::SentOrders(size_t count) {
   const std::vector<std::string> commands = Commands(count);
   Stop();
   std::vector<std::string> orders;
-  for (const std::string& command : commands) orders.push_back(RecordValue(command, "/Document/Order/item_name"));
+  for (const std::string& command : commands)
+    orders.push_back(RecordValue(command, "/Document/Order/item_name"));
   return orders;
 }
 

@@ -27,7 +27,8 @@ using test_support::Utf8;
 
 // A host order document: the declaration, the root start tag on a line of
 // its own, the body, the end tag, each line ended by CR LF.
-std::u16string OrderDocument(std::u16string_view situation, std::u16string_view body = u"<Station code=\"1\" name=\"Hall cash 1\"/>",
+std::u16string OrderDocument(std::u16string_view situation,
+                             std::u16string_view body = u"<Station code=\"1\" name=\"Hall cash 1\"/>",
                              std::u16string_view prolog = {});
 // An "XmlTransport" delivery carrying the payload in one CDATA section.
 std::u16string Delivery(std::u16string_view payload);

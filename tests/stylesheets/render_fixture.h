@@ -29,7 +29,8 @@ inline std::string Render(std::string_view resource, std::string_view document, 
   RenderOwner owner(testMode);
   TStylesheetTransformer transformer(owner, 1);
   const std::string result = transformer.ApplyStylesheet(resource, document);
-  for (const auto& [level, message] : owner.logged) ADD_FAILURE() << "logged at level " << level << ": " << message;
+  for (const auto& [level, message] : owner.logged)
+    ADD_FAILURE() << "logged at level " << level << ": " << message;
   return result;
 }
 

@@ -351,8 +351,8 @@ TEST(OrderEdit, BothElementsAreStamped) {
   const std::string title = Render("MODE_20", doc.Text(), false);
   EXPECT_EQ(XmlSelect(title, "/OrderTransfer/@*"),
             R"( Situation="8" )" + kSys + R"( FromTable="Table 6" title_dll_version="1")");
-  EXPECT_EQ(XmlSelect(title, "/CorrectGuests/@*"),
-            R"( Table="Table 7" SerialNumber="1042" Situation="20" )" + kOpen + R"( Guests="3" title_dll_version="1")");
+  EXPECT_EQ(XmlSelect(title, "/CorrectGuests/@*"), R"( Table="Table 7" SerialNumber="1042" Situation="20" )" +
+                                                       kOpen + R"( Guests="3" title_dll_version="1")");
 }
 
 // The transfer takes the last record holding 446 anywhere, the correction the

@@ -263,7 +263,8 @@ TEST(ZavBk, NumberForms) {
     SCOPED_TRACE(quantity);
     const std::string record =
         Record(std::string("<a><Order/><Session><Dish quantity=\"") + quantity + "\"/></Session></a>");
-    EXPECT_EQ(XmlSelect(record, "/Document/CheckLines"), "<CheckLines>" + BareDish(written) + "</CheckLines>");
+    EXPECT_EQ(XmlSelect(record, "/Document/CheckLines"),
+              "<CheckLines>" + BareDish(written) + "</CheckLines>");
   }
 }
 

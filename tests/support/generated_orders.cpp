@@ -9,10 +9,14 @@ namespace {
 
 // Already escaped for an attribute value.
 constexpr const char* kNames[] = {
-    "Borscht",     "\xD0\x9F\xD0\xB5\xD0\xBB\xD1\x8C\xD0\xBC\xD0\xB5\xD0\xBD\xD0\xB8",  // Pelmeni in Cyrillic
-    "Fish &amp; Chips", "Tea &quot;Earl Grey&quot;",
+    "Borscht",
+    "\xD0\x9F\xD0\xB5\xD0\xBB\xD1\x8C\xD0\xBC\xD0\xB5\xD0\xBD\xD0\xB8",  // Pelmeni in Cyrillic
+    "Fish &amp; Chips",
+    "Tea &quot;Earl Grey&quot;",
     "\xD0\xA1\xD0\xB0\xD0\xBB\xD0\xB0\xD1\x82 &lt;Olivier&gt;",  // "Salat <Olivier>"
-    "Kompot",      "Blini", "Steak"};
+    "Kompot",
+    "Blini",
+    "Steak"};
 
 std::string Pad(int value, int width) {
   std::string text = std::to_string(value);
@@ -20,7 +24,9 @@ std::string Pad(int value, int width) {
   return text;
 }
 
-std::string Attr(const char* name, const std::string& value) { return std::string(" ") + name + "=\"" + value + "\""; }
+std::string Attr(const char* name, const std::string& value) {
+  return std::string(" ") + name + "=\"" + value + "\"";
+}
 
 bool IsCombo(int i) { return i % 7 == 0; }
 
@@ -46,7 +52,8 @@ std::string LineName(int i) { return std::string(kNames[i % 8]) + " " + std::to_
 std::string LineChildren(int i, bool component) {
   std::string out;
   if (i % 3 == 0) {
-    out += "<Modi" + Attr("code", std::to_string(900 + i % 50)) + Attr("name", "Sauce " + std::to_string(i % 4));
+    out +=
+        "<Modi" + Attr("code", std::to_string(900 + i % 50)) + Attr("name", "Sauce " + std::to_string(i % 4));
     if (i % 17 != 0) out += Attr("count", std::to_string(1 + (i / 3) % 3));
     if (i % 2 == 0 || i % 17 == 0) out += Attr("price", std::to_string(25 * (1 + i % 4)));
     out += Attr("guid", "{M-" + std::to_string(i) + "}") + "/>";
@@ -60,13 +67,16 @@ std::string LineChildren(int i, bool component) {
     out += "<Discount" + Attr("code", std::to_string(7 + i % 3)) + Attr("name", "Happy hour") +
            Attr("amount", std::to_string(-(5 + i % 40))) + Attr("guid", "{X-" + std::to_string(i) + "}") +
            Attr("seat", "1");
-    if (i % 12 == 0) out += Attr("cardCode", "C" + std::to_string(i)) + "><Interface code=\"5\"/></Discount>";
-    else out += "/>";
+    if (i % 12 == 0)
+      out += Attr("cardCode", "C" + std::to_string(i)) + "><Interface code=\"5\"/></Discount>";
+    else
+      out += "/>";
   }
   if (i % 9 == 0) {
-    out += "<Void" + Attr("code", "3") + Attr("name", "Spoiled") + Attr("quantity", std::to_string(250 * (1 + i % 2))) +
-           Attr("amount", std::to_string(100 + i)) + Attr("guid", "{V-" + std::to_string(i) + "}") +
-           Attr("dateTime", "2026-12-22T12:30:00") + ">" + Employee("Author", 12, "Anna", "Cashier") + "</Void>";
+    out += "<Void" + Attr("code", "3") + Attr("name", "Spoiled") +
+           Attr("quantity", std::to_string(250 * (1 + i % 2))) + Attr("amount", std::to_string(100 + i)) +
+           Attr("guid", "{V-" + std::to_string(i) + "}") + Attr("dateTime", "2026-12-22T12:30:00") + ">" +
+           Employee("Author", 12, "Anna", "Cashier") + "</Void>";
   }
   return out;
 }
@@ -89,9 +99,10 @@ std::string Components(const GeneratedOrder& o, int i) {
     out += "<Component" + Attr("code", std::to_string(600 + c)) + Attr("name", "Part " + std::to_string(c)) +
            Attr("price", std::to_string(c * 50)) + Attr("count", std::to_string(c)) +
            // A purchase order reads a component's own quantity; the second has none.
-           (o.purchase && c == 1 ? Attr("quantity", "1000") : std::string()) + Attr("uni", std::to_string(id)) +
-           Attr("line_guid", "{L-" + Pad(id, 6) + "}") + Attr("guid", "{C-" + Pad(id, 6) + "}") +
-           Attr("kdsstate", "1") + ">" + LineChildren(id, true) + "</Component>";
+           (o.purchase && c == 1 ? Attr("quantity", "1000") : std::string()) +
+           Attr("uni", std::to_string(id)) + Attr("line_guid", "{L-" + Pad(id, 6) + "}") +
+           Attr("guid", "{C-" + Pad(id, 6) + "}") + Attr("kdsstate", "1") + ">" + LineChildren(id, true) +
+           "</Component>";
   }
   return out;
 }
@@ -117,16 +128,19 @@ std::string Record(const GeneratedOrder& o, const std::string& flags, int number
   std::string out = std::string("<") + element + Attr("number", std::to_string(number)) + flags +
                     Attr("oldvalue", std::to_string(oldValue)) + Attr("newvalue", std::to_string(newValue)) +
                     Attr("OldStrValue", std::to_string(oldValue / 1000)) +
-                    Attr("NewStrValue", std::to_string(newValue / 1000)) + LineAttributes(o, line, oldValue) + ">";
+                    Attr("NewStrValue", std::to_string(newValue / 1000)) + LineAttributes(o, line, oldValue) +
+                    ">";
   if (IsCombo(line)) out += Components(o, line);
-  out += "<Oper" + Attr("id", oper) + Attr("name", "Operation " + oper) + Attr("guid", "{O-" + oper + "}") + "/>";
+  out += "<Oper" + Attr("id", oper) + Attr("name", "Operation " + oper) + Attr("guid", "{O-" + oper + "}") +
+         "/>";
   if (manager) out += Employee("Manager", 3, "Irina Sokolova", "Manager");
   return out + "</" + element + ">";
 }
 
 std::string ItemRecord(int number, const std::string& oper, bool manager) {
-  std::string out = "<Item" + Attr("number", std::to_string(number)) + Attr("uni", "1042") + Attr("guid", "{I-" + std::to_string(number) + "}") +
-                    "><Oper" + Attr("id", oper) + Attr("name", "Operation " + oper) + "/>";
+  std::string out = "<Item" + Attr("number", std::to_string(number)) + Attr("uni", "1042") +
+                    Attr("guid", "{I-" + std::to_string(number) + "}") + "><Oper" + Attr("id", oper) +
+                    Attr("name", "Operation " + oper) + "/>";
   if (manager) out += Employee("Manager", 4, "Pavel Orlov", "Manager");
   return out + "</Item>";
 }
@@ -140,30 +154,47 @@ std::string ChangeLog(const GeneratedOrder& o) {
     const int q = Quantity(o, line);
     const bool manager = j % 10 == 0;
     switch (j % 5) {
-      case 0: out += Record(o, Attr("new", "1") + Attr("changed", "0"), j, line, 0, q, "1", manager); break;
-      case 1: out += Record(o, Attr("changed", "1"), j, line, std::max(0, q - 500), q, "2", manager); break;
-      case 2: out += Record(o, Attr("changed", "1"), j, line, q + 1000, q, "2", manager); break;
-      case 3: out += Record(o, Attr("deleted", "1"), j, line, q, 0, "3", manager); break;
-      default: out += ItemRecord(j, j % 25 == 4 ? "472" : "230", manager); break;
+      case 0:
+        out += Record(o, Attr("new", "1") + Attr("changed", "0"), j, line, 0, q, "1", manager);
+        break;
+      case 1:
+        out += Record(o, Attr("changed", "1"), j, line, std::max(0, q - 500), q, "2", manager);
+        break;
+      case 2:
+        out += Record(o, Attr("changed", "1"), j, line, q + 1000, q, "2", manager);
+        break;
+      case 3:
+        out += Record(o, Attr("deleted", "1"), j, line, q, 0, "3", manager);
+        break;
+      default:
+        out += ItemRecord(j, j % 25 == 4 ? "472" : "230", manager);
+        break;
     }
   }
   const int number = o.changes + 1;
   const int line = std::clamp(o.lastLine, 1, lines);
   const int q = Quantity(o, line);
   switch (o.last) {
-    case LastChange::kNew: out += Record(o, Attr("new", "1"), number, line, 0, q, "1", o.manager); break;
+    case LastChange::kNew:
+      out += Record(o, Attr("new", "1"), number, line, 0, q, "1", o.manager);
+      break;
     case LastChange::kRaise:
       out += Record(o, Attr("changed", "1"), number, line, std::max(0, q - 500), q, "2", o.manager);
       break;
-    case LastChange::kLower: out += Record(o, Attr("changed", "1"), number, line, q + 1000, q, "2", o.manager); break;
+    case LastChange::kLower:
+      out += Record(o, Attr("changed", "1"), number, line, q + 1000, q, "2", o.manager);
+      break;
     case LastChange::kDeleteDish:
       out += Record(o, Attr("deleted", "1"), number, line, 1500, 0, "3", o.manager);
       break;
     case LastChange::kDeleteCombo:
       out += Record(o, Attr("deleted", "1"), number, DeletedCombo(o), 2000, 0, "3", o.manager);
       break;
-    case LastChange::kOper: out += ItemRecord(number, o.lastOper, o.manager); break;
-    case LastChange::kNone: break;
+    case LastChange::kOper:
+      out += ItemRecord(number, o.lastOper, o.manager);
+      break;
+    case LastChange::kNone:
+      break;
   }
   return out + "</ChangeLog>";
 }
@@ -172,13 +203,15 @@ std::string Session(const GeneratedOrder& o) {
   std::string out = "<Session" + Attr("printed", o.version % 2 ? "1" : "0") + ">";
   for (int i = 1; i <= o.lines; ++i) out += Line(o, i, Quantity(o, i));
   out += "<Discount" + Attr("code", "30") + Attr("name", "\xD0\x9A\xD0\xBB\xD1\x83\xD0\xB1") +
-         Attr("amount", "-150") + Attr("cardCode", "C77") + Attr("guid", "{X-S1}") + "><Interface code=\"5\"/></Discount>";
+         Attr("amount", "-150") + Attr("cardCode", "C77") + Attr("guid", "{X-S1}") +
+         "><Interface code=\"5\"/></Discount>";
   out += "<Discount" + Attr("code", "31") + Attr("name", "Round") + Attr("amount", "-3") + "/>";
-  out += "<PrintCheck" + Attr("bill", "1") + Attr("deleted", "0") + Attr("uni", "500") + Attr("CheckNum", "88") +
-         Attr("guid", "{P-1}") + Attr("amount", "1500") + Attr("seat", "1") + Attr("printTime", "2026-12-22T12:40:00") +
-         Attr("billTime", "2026-12-22T12:41:00") + "><Pay" + Attr("code", "1") + Attr("name", "Cash") +
-         Attr("amount", "1000") + Attr("guid", "{Y-1}") + "/><Pay" + Attr("code", "2") + Attr("name", "Card") +
-         Attr("amount", "500") + Attr("cardCode", "4111") + "><Interface code=\"9\"/></Pay>" +
+  out += "<PrintCheck" + Attr("bill", "1") + Attr("deleted", "0") + Attr("uni", "500") +
+         Attr("CheckNum", "88") + Attr("guid", "{P-1}") + Attr("amount", "1500") + Attr("seat", "1") +
+         Attr("printTime", "2026-12-22T12:40:00") + Attr("billTime", "2026-12-22T12:41:00") + "><Pay" +
+         Attr("code", "1") + Attr("name", "Cash") + Attr("amount", "1000") + Attr("guid", "{Y-1}") +
+         "/><Pay" + Attr("code", "2") + Attr("name", "Card") + Attr("amount", "500") +
+         Attr("cardCode", "4111") + "><Interface code=\"9\"/></Pay>" +
          Employee("Author", 12, "Anna", "Cashier") + "</PrintCheck>";
   out += "<PrintCheck" + Attr("uni", "501") + Attr("CheckNum", "89") + Attr("amount", "10") + "><Pay" +
          Attr("code", "1") + Attr("name", "Cash") + Attr("amount", "10") + "/>" +
@@ -191,8 +224,9 @@ std::string Session(const GeneratedOrder& o) {
 }
 
 std::string Order(const GeneratedOrder& o) {
-  std::string out = "<Order" + Attr("orderName", "Table 5") + Attr("seqNumber", "1042") + Attr("openTime", o.openTime) +
-                    Attr("orderSum", std::to_string(1690 + 10 * o.version)) + Attr("finished", o.finished ? "1" : "0");
+  std::string out = "<Order" + Attr("orderName", "Table 5") + Attr("seqNumber", "1042") +
+                    Attr("openTime", o.openTime) + Attr("orderSum", std::to_string(1690 + 10 * o.version)) +
+                    Attr("finished", o.finished ? "1" : "0");
   if (o.purchase) out += Attr("purchase", "1");
   out += Attr("guid", "{A7D01042}") + "><Table name=\"5\"/><OrderType code=\"1\" name=\"Dine in\"/><Guests>";
   for (int g = 1; g <= o.guests; ++g) {
@@ -206,7 +240,8 @@ std::string Order(const GeneratedOrder& o) {
 
 std::string GeneratedOrderDocument(const GeneratedOrder& o) {
   char time[32];
-  std::snprintf(time, sizeof time, "2026-12-22T%02d:%02d:%02d", 12 + o.seq / 3600 % 10, o.seq / 60 % 60, o.seq % 60);
+  std::snprintf(time, sizeof time, "2026-12-22T%02d:%02d:%02d", 12 + o.seq / 3600 % 10, o.seq / 60 % 60,
+                o.seq % 60);
   std::string doc = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
   doc += "<a" + Attr("Situation", o.situation) + Attr("RestCode", "117") + Attr("DateTime", time) +
          Attr("ShiftDate", "2026-12-22") + Attr("ShiftNum", "351") + Attr("name", o.name) +
@@ -223,8 +258,8 @@ std::string GeneratedOrderDocument(const GeneratedOrder& o) {
 }
 
 std::string GeneratedDelivery(const std::string& document) {
-  return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TQ3CMD CMD=\"XmlTransport\"><CUST_DISP><![CDATA[" + document +
-         "]]></CUST_DISP></TQ3CMD>";
+  return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TQ3CMD CMD=\"XmlTransport\"><CUST_DISP><![CDATA[" +
+         document + "]]></CUST_DISP></TQ3CMD>";
 }
 
 }  // namespace test_support

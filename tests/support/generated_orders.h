@@ -24,9 +24,9 @@ enum class LastChange {
 struct GeneratedOrder {
   std::string situation = "3";
   std::string name = "Order edit";
-  int seq = 1;         // the document's number: its guid and time
-  int lines = 8;       // lines of the order's Session
-  int changes = 4;     // change records before the event's own
+  int seq = 1;      // the document's number: its guid and time
+  int lines = 8;    // lines of the order's Session
+  int changes = 4;  // change records before the event's own
   LastChange last = LastChange::kNew;
   int lastLine = 1;
   std::string lastOper;  // kOper only

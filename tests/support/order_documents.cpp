@@ -27,8 +27,9 @@ std::u16string OrderDocument(std::u16string_view attributes, std::u16string_view
 }
 
 std::u16string Delivery(std::u16string_view payload, std::u16string_view newline) {
-  return std::u16string(kDeclaration) + std::u16string(newline) + u"<TQ3CMD CMD=\"XmlTransport\"><CUST_DISP><![CDATA[" +
-         std::u16string(payload) + u"]]></CUST_DISP></TQ3CMD>";
+  return std::u16string(kDeclaration) + std::u16string(newline) +
+         u"<TQ3CMD CMD=\"XmlTransport\"><CUST_DISP><![CDATA[" + std::u16string(payload) +
+         u"]]></CUST_DISP></TQ3CMD>";
 }
 
 std::string ReadText(const std::filesystem::path& path) {

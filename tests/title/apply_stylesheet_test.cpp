@@ -89,8 +89,7 @@ TEST_F(ApplyStylesheetTest, TitleHasFixedFirstLineStampLastAndCrLf) {
 
 TEST_F(ApplyStylesheetTest, TestModeLeavesTheStampOut) {
   owner_.testMode = true;
-  EXPECT_EQ(Apply("<Title Table=\"{Order/@name}\"/>"),
-            std::string(kHeadLine) + "<Title Table=\"T1\"/>\r\n");
+  EXPECT_EQ(Apply("<Title Table=\"{Order/@name}\"/>"), std::string(kHeadLine) + "<Title Table=\"T1\"/>\r\n");
 }
 
 TEST_F(ApplyStylesheetTest, StampIsLastEvenWhenTheStylesheetWritesOne) {
@@ -158,7 +157,7 @@ struct FailureCase {
   const char* name;
   std::string stylesheet;
   std::string expected;  // empty: no result
-  const char* logged;       // nullptr: nothing logged; else a part of the level-0 line
+  const char* logged;    // nullptr: nothing logged; else a part of the level-0 line
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
@@ -288,7 +287,8 @@ TEST(ApplyStylesheetCommon, NonAsciiInCommonAndStylesheetArrivesAsCharacters) {
       "<xsl:template match=\"a\"><T m=\"\xE9\xFC\"><xsl:call-template name=\"Shared\"/></T></xsl:template>"
       "</xsl:stylesheet>";
   std::vector<platform::ResourceEntry> table{{"COMMON", common}, {"MODE_5", mode}};
-  TStylesheetTransformer t(owner, 1, [&](std::string_view name) { return platform::FindResourceIn(table, name); });
+  TStylesheetTransformer t(owner, 1,
+                           [&](std::string_view name) { return platform::FindResourceIn(table, name); });
   for (int call = 0; call < 2; ++call) {
     EXPECT_EQ(t.ApplyStylesheet("Mode_5", kDoc),
               std::string(kHeadLine) + "<T m=\"\u00e9\u00fc\"><S c=\"caf\u00e9 \u20ac 100%\"/></T>\r\n");
@@ -324,8 +324,7 @@ TEST_F(ApplyStylesheetTest, FilesAreNeverRead) {
   EXPECT_NE(owner_.log[1].second.find("external resource refused"), std::string::npos)
       << owner_.log[1].second;
   for (const auto& [level, line] : owner_.log) EXPECT_EQ(line.find("SECRET"), std::string::npos);
-  EXPECT_THROW(t.ApplyStylesheet("Mode_5", "<!DOCTYPE a [<!ENTITY x SYSTEM \"" + url +
-                                               "\">]><a>&x;</a>"),
+  EXPECT_THROW(t.ApplyStylesheet("Mode_5", "<!DOCTYPE a [<!ENTITY x SYSTEM \"" + url + "\">]><a>&x;</a>"),
                EXmlError);
   std::filesystem::remove(secret);
 }

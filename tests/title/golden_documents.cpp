@@ -18,7 +18,9 @@ std::u16string Deliver(const std::string& document) {
   return platform::Utf8ToUtf16(test_support::GeneratedDelivery(document));
 }
 
-std::u16string Deliver(const GeneratedOrder& order) { return Deliver(test_support::GeneratedOrderDocument(order)); }
+std::u16string Deliver(const GeneratedOrder& order) {
+  return Deliver(test_support::GeneratedOrderDocument(order));
+}
 
 GoldenStream Shift(const std::string& folder) {
   std::vector<std::filesystem::path> files;
@@ -26,7 +28,8 @@ GoldenStream Shift(const std::string& folder) {
     if (entry.path().extension() == ".xml") files.push_back(entry.path());
   std::sort(files.begin(), files.end());
   GoldenStream stream{"shift", {}};
-  for (const auto& file : files) stream.deliveries.push_back(platform::Utf8ToUtf16(test_support::ReadText(file)));
+  for (const auto& file : files)
+    stream.deliveries.push_back(platform::Utf8ToUtf16(test_support::ReadText(file)));
   return stream;
 }
 
@@ -41,7 +44,8 @@ GeneratedOrder Event(const char* situation, const char* name, LastChange last, i
 
 const char* const kTransferItem =
     "<Item uni=\"1042\" FromGuestCount=\"2\" ToGuestCount=\"3\"><FromWaiter code=\"17\" name=\"Oleg Ivanov\">"
-    "<Role name=\"Waiter\"/></FromWaiter><ToWaiter code=\"18\" name=\"Vera\"><Role name=\"Waiter\"/></ToWaiter>"
+    "<Role name=\"Waiter\"/></FromWaiter><ToWaiter code=\"18\" name=\"Vera\"><Role "
+    "name=\"Waiter\"/></ToWaiter>"
     "<FromTable name=\"5\"/><ToTable name=\"9\"/></Item>";
 
 // One order of a dozen lines from its opening to its closing, and the events
@@ -128,20 +132,25 @@ GoldenStream Lifecycle() {
       "<FromOrder orderName=\"Bar 2\" seqNumber=\"1043\" openTime=\"2026-12-22T12:05:31\" orderSum=\"1240\">"
       "<Waiter code=\"17\" name=\"Oleg Ivanov\"><Role name=\"Waiter\"/></Waiter></FromOrder>"
       "<ToOrder orderName=\"Table 9\" seqNumber=\"1044\" openTime=\"2026-12-22T12:06:00\" orderSum=\"1240\">"
-      "<Guests><Guest guestLabel=\"Guest 1\"/></Guests><Waiter code=\"18\" name=\"Vera\"><Role name=\"Waiter\"/>"
+      "<Guests><Guest guestLabel=\"Guest 1\"/></Guests><Waiter code=\"18\" name=\"Vera\"><Role "
+      "name=\"Waiter\"/>"
       "</Waiter></ToOrder>";
   move.item =
-      "<Item uni=\"1044\"><Session><Dish code=\"205\" name=\"Pelmeni\" price=\"620\" quantity=\"2000\" uni=\"2\" "
+      "<Item uni=\"1044\"><Session><Dish code=\"205\" name=\"Pelmeni\" price=\"620\" quantity=\"2000\" "
+      "uni=\"2\" "
       "line_guid=\"{L-00002}\"><ID>00002</ID></Dish><Combo code=\"700\" name=\"Lunch\" price=\"900\" "
       "quantity=\"1000\" uni=\"7\"><Component code=\"601\" name=\"Soup\" count=\"1\"/><ID>00001</ID></Combo>"
       "</Session></Item>";
   add(move);
-  const char* const screens[][3] = {{"14", "3", "Orders"}, {"14", "7", "Orders from the editor"}, {"35", "3", "Service"},
-                                    {"19", "40", "Menu from the editor"}, {"52", "19", "Reports"}};
+  const char* const screens[][3] = {{"14", "3", "Orders"},
+                                    {"14", "7", "Orders from the editor"},
+                                    {"35", "3", "Service"},
+                                    {"19", "40", "Menu from the editor"},
+                                    {"52", "19", "Reports"}};
   for (const auto& [form, prevForm, screen] : screens) {
     GeneratedOrder o = sized(Event("22", screen, LastChange::kNone), 1, 0);
-    o.item = std::string("<Item><Form id=\"") + form + "\" name=\"" + screen + "\"/><PrevForm id=\"" + prevForm +
-             "\"/>" + (form[0] == '5' ? "<Oper name=\"Print reports\"/>" : "") + "</Item>";
+    o.item = std::string("<Item><Form id=\"") + form + "\" name=\"" + screen + "\"/><PrevForm id=\"" +
+             prevForm + "\"/>" + (form[0] == '5' ? "<Oper name=\"Print reports\"/>" : "") + "</Item>";
     add(o);
   }
   for (const char* situation : {"6", "7", "2", "1", "10", "17", "18", "0", "-5", "x1", "23"}) {
@@ -151,7 +160,8 @@ GoldenStream Lifecycle() {
   }
   // A delivery the filter cannot read, then an order without Order and with
   // an opening time without "T".
-  stream.deliveries.push_back(u"<TQ3CMD CMD=\"XmlTransport\"><CUST_DISP><![CDATA[<a Situation=\"3\">]]></CUST_DISP></TQ3CMD>");
+  stream.deliveries.push_back(
+      u"<TQ3CMD CMD=\"XmlTransport\"><CUST_DISP><![CDATA[<a Situation=\"3\">]]></CUST_DISP></TQ3CMD>");
   GeneratedOrder bare = sized(Event("3", "No order", LastChange::kRaise, 2), 3, 2);
   bare.order = false;
   add(bare);
@@ -165,8 +175,10 @@ GoldenStream Lifecycle() {
 GoldenStream Purchase() {
   GoldenStream stream{"purchase", {}};
   int seq = 100;
-  for (auto [situation, last, line] : {std::tuple{"11", LastChange::kNew, 1}, {"3", LastChange::kLower, 2},
-                                       {"3", LastChange::kDeleteDish, 3}, {"12", LastChange::kDeleteCombo, 7},
+  for (auto [situation, last, line] : {std::tuple{"11", LastChange::kNew, 1},
+                                       {"3", LastChange::kLower, 2},
+                                       {"3", LastChange::kDeleteDish, 3},
+                                       {"12", LastChange::kDeleteCombo, 7},
                                        {"5", LastChange::kRaise, 14}}) {
     GeneratedOrder o = Event(situation, "Purchase", last, line);
     o.purchase = true;
@@ -207,8 +219,10 @@ GoldenStream Layouts() {
 GoldenStream Large() {
   GoldenStream stream{"large", {}, true};
   int seq = 200;
-  for (auto [situation, last, line] : {std::tuple{"3", LastChange::kLower, 500}, {"3", LastChange::kDeleteDish, 31},
-                                       {"12", LastChange::kDeleteCombo, 62}, {"14", LastChange::kRaise, 93},
+  for (auto [situation, last, line] : {std::tuple{"3", LastChange::kLower, 500},
+                                       {"3", LastChange::kDeleteDish, 31},
+                                       {"12", LastChange::kDeleteCombo, 62},
+                                       {"14", LastChange::kRaise, 93},
                                        {"5", LastChange::kNew, 999}}) {
     GeneratedOrder o = Event(situation, "Large order", last, line);
     o.lines = 1000;
@@ -239,18 +253,22 @@ GoldenStream Corners() {
   stream.deliveries.push_back(Deliver(after));
   const std::string line = "<Dish code=\"1\" name=\"Soup\" price=\"100\" uni=\"1\" line_guid=\"\"";
   stream.deliveries.push_back(Deliver(
-      "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<a Situation=\"3\">\n<Order finished=\"0\"/>\n<Session>" + line +
-      " quantity=\"0\"><ID>1</ID></Dish>" + line + " quantity=\"1000\"><ID>2</ID></Dish>"
+      "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<a Situation=\"3\">\n<Order finished=\"0\"/>\n<Session>" +
+      line + " quantity=\"0\"><ID>1</ID></Dish>" + line +
+      " quantity=\"1000\"><ID>2</ID></Dish>"
       "<Dish code=\"2\" name=\"Tea\" price=\"50\" quantity=\"0\" uni=\"2\" line_guid=\"L2\"><ID>3</ID>"
       "<Void quantity=\"500\"/></Dish></Session>\n"
-      "<Item><ChangeLog><Dish line_guid=\"L2\" uni=\"2\" new=\"1\" oldvalue=\"0\" newvalue=\"500\"/></ChangeLog></Item>\n"
-      "<ChangeLog>" + line + " quantity=\"1000\" deleted=\"1\" oldvalue=\"1000\" newvalue=\"0\"/></ChangeLog>\n</a>\n"));
+      "<Item><ChangeLog><Dish line_guid=\"L2\" uni=\"2\" new=\"1\" oldvalue=\"0\" "
+      "newvalue=\"500\"/></ChangeLog></Item>\n"
+      "<ChangeLog>" +
+      line + " quantity=\"1000\" deleted=\"1\" oldvalue=\"1000\" newvalue=\"0\"/></ChangeLog>\n</a>\n"));
   for (const char* situation : {"3", "12"}) {
     stream.deliveries.push_back(Deliver(
         std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<ChangeLog Situation=\"") + situation +
         "\">\n<Dish code=\"1\" name=\"Soup\" price=\"100\" quantity=\"0\" uni=\"1\" line_guid=\"R1\"/>\n"
         "<Dish code=\"2\" name=\"Tea\" price=\"50\" quantity=\"1000\" uni=\"2\" line_guid=\"R2\" new=\"1\" "
-        "oldvalue=\"0\" newvalue=\"1000\"/>\n<Dish code=\"3\" name=\"Cake\" quantity=\"0\" uni=\"3\" line_guid=\"R1\" "
+        "oldvalue=\"0\" newvalue=\"1000\"/>\n<Dish code=\"3\" name=\"Cake\" quantity=\"0\" uni=\"3\" "
+        "line_guid=\"R1\" "
         "deleted=\"1\"/>\n</ChangeLog>\n"));
   }
   return stream;

@@ -28,7 +28,8 @@ fs::path SourceDir() {
 }
 
 const std::vector<GoldenStream>& Streams() {
-  static const std::vector<GoldenStream> streams = GoldenStreams((SourceDir() / "examples" / "shift").string());
+  static const std::vector<GoldenStream> streams =
+      GoldenStreams((SourceDir() / "examples" / "shift").string());
   return streams;
 }
 
@@ -73,11 +74,11 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.stream << " " << c.mode
 // The large streams go through the sender thread only: test mode takes the
 // same path for them as for the small ones.
 const Case kCases[] = {
-    {"shift", {"test_mode", true}},     {"shift", {"sender_thread", false}},
-    {"lifecycle", {"test_mode", true}}, {"lifecycle", {"sender_thread", false}},
-    {"purchase", {"test_mode", true}},  {"purchase", {"sender_thread", false}},
-    {"layouts", {"test_mode", true}},   {"layouts", {"sender_thread", false}},
-    {"corners", {"test_mode", true}},   {"corners", {"sender_thread", false}},
+    {"shift", {"test_mode", true}},      {"shift", {"sender_thread", false}},
+    {"lifecycle", {"test_mode", true}},  {"lifecycle", {"sender_thread", false}},
+    {"purchase", {"test_mode", true}},   {"purchase", {"sender_thread", false}},
+    {"layouts", {"test_mode", true}},    {"layouts", {"sender_thread", false}},
+    {"corners", {"test_mode", true}},    {"corners", {"sender_thread", false}},
     {"large", {"sender_thread", false}},
 };
 

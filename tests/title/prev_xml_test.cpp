@@ -34,8 +34,7 @@ TEST(AttachPrevXmlAsLine, PreviousDocumentKeepsItsOwnLineBreaks) {
 }
 
 TEST(AttachPrevXmlAsLine, FewerThanTwoLinesGiveNothing) {
-  for (std::string text : {"", "<a/>", "<a/>\r\n"})
-    EXPECT_EQ(AttachPrevXmlAsLine(text, "P"), std::nullopt);
+  for (std::string text : {"", "<a/>", "<a/>\r\n"}) EXPECT_EQ(AttachPrevXmlAsLine(text, "P"), std::nullopt);
 }
 
 TEST(AttachPrevXmlInRoot, InsertsRightAfterTheRootStartTagAndChangesNothingElse) {
@@ -57,8 +56,7 @@ TEST(AttachPrevXmlInRoot, InsertsRightAfterTheRootStartTagAndChangesNothingElse)
 }
 
 TEST(AttachPrevXmlInRoot, TextWithoutACompleteRootStartTagFails) {
-  for (std::string text :
-       {"", "<!-- only a comment -->", "<a", "<a b=\"1\"", "<a b=\"1\" /", "text"})
+  for (std::string text : {"", "<!-- only a comment -->", "<a", "<a b=\"1\"", "<a b=\"1\" /", "text"})
     EXPECT_THROW(AttachPrevXmlInRoot(text, "P"), EXmlError) << text;
 }
 
@@ -76,8 +74,7 @@ TEST(AttachPrevXml, TakesTheLineRuleWhenItFitsAndTheRootOtherwise) {
   const std::string prev = "\n<a Situation=\"9\"/>\n";
   const std::string element = "<PrevXML>" + prev + "</PrevXML>";
   const LayoutCase cases[] = {
-      {"usual", decl + "\n<a>\n<b/>\n</a>\n", decl + "\r\n<a>\r\n" + element + "\r\n<b/>\r\n</a>\r\n",
-       false},
+      {"usual", decl + "\n<a>\n<b/>\n</a>\n", decl + "\r\n<a>\r\n" + element + "\r\n<b/>\r\n</a>\r\n", false},
       {"start tag over two lines", "<a\nx=\"1\">\n<b/>\n</a>",
        "<a\r\nx=\"1\">\r\n" + element + "\r\n<b/>\r\n</a>\r\n", false},
       {"one line", decl + "<a><b/></a>", decl + "<a>" + element + "<b/></a>", true},
@@ -135,8 +132,9 @@ std::string Serialized(xmlDoc* doc) { return xml::SerializeXml(doc); }
 
 TEST(AttachPrevTree, GivesWhatTheJoinedTextParsesTo) {
   const std::string decl = "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
-  const std::string prev = decl + "\n<!--before--><a Situation=\"9\" n=\"&amp;\xD0\x96\">\n<b>x &lt; y</b>"
-                                  "<![CDATA[c]]><![CDATA[d]]><p:e xmlns:p=\"u\" xml:lang=\"ru\"/>\n</a>\n<?pi t?>\n";
+  const std::string prev = decl +
+                           "\n<!--before--><a Situation=\"9\" n=\"&amp;\xD0\x96\">\n<b>x &lt; y</b>"
+                           "<![CDATA[c]]><![CDATA[d]]><p:e xmlns:p=\"u\" xml:lang=\"ru\"/>\n</a>\n<?pi t?>\n";
   const TreeCase cases[] = {
       {"usual", decl + "\n<a Situation=\"3\">\n<b/>\n</a>\n", prev, true},
       {"crlf and a lone cr", decl + "\r\n<a x=\"1\">\r<c y=\"p\r\nq\">t\r\nu</c>\r\n</a>\r\n", prev, true},

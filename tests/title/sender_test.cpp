@@ -44,7 +44,9 @@ struct Gate {
 
 using test_support::XmlValue;
 
-std::string GuidOf(const std::string& command) { return XmlValue(TitlesOf(command).record, "/Document/@guid"); }
+std::string GuidOf(const std::string& command) {
+  return XmlValue(TitlesOf(command).record, "/Document/@guid");
+}
 
 // The document with a document type declaration, which cannot stand inside
 // the next document's PrevXML: that next document fails once (101) and goes
@@ -186,7 +188,8 @@ TEST_P(SenderModes, FailedDocumentIsReportedOnceAndNotRetried) {
   const std::vector<ErrorReport> reports = ErrorReports();
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_EQ(reports[0].code, 101);
-  EXPECT_EQ(reports[0].text.rfind("The document goes on without its previous document", 0), 0u) << reports[0].text;
+  EXPECT_EQ(reports[0].text.rfind("The document goes on without its previous document", 0), 0u)
+      << reports[0].text;
   EXPECT_NE(ReadText(logPath_).find("guid=\"g3\">\r\n<PrevXML>\n<a Situation=\"18\" guid=\"g2\">"),
             std::string::npos);
 }

@@ -27,8 +27,7 @@ TEST(ParseSituation, SignedDecimalWithin32BitsElseZero) {
       {"\xD9\xA1", 0},
       {"abc", 0},
   };
-  for (const auto& [text, expected] : cases)
-    EXPECT_EQ(ParseSituation(text), expected) << text;
+  for (const auto& [text, expected] : cases) EXPECT_EQ(ParseSituation(text), expected) << text;
 }
 
 }  // namespace

@@ -106,7 +106,8 @@ TEST(BuildTitleCommand, WritesTheTextsAsTheEngineWritesCData) {
       {" \t t \r\n", "  ", "<![CDATA[ \t t \r\n]]>", "<![CDATA[  ]]>"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(BuildTitleCommand(c.title, c.record), head + c.sendTitle + middle + c.zavTitle + tail) << c.title;
+    EXPECT_EQ(BuildTitleCommand(c.title, c.record), head + c.sendTitle + middle + c.zavTitle + tail)
+        << c.title;
   }
 }
 

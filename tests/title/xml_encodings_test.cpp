@@ -1,5 +1,3 @@
-#include "title/xml/XmlEncodings.h"
-
 #include <gtest/gtest.h>
 #include <libxml/tree.h>
 
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "title/xml/XmlDocument.h"
+#include "title/xml/XmlEncodings.h"
 #include "title/xml/XmlEngine.h"
 #include "title/xml/XmlPtr.h"
 
@@ -167,7 +166,8 @@ TEST_F(XmlEncodings, LongRunsOfWideCharacters) {
   for (size_t i = 0; i < 100000; ++i) euros += "€";
   for (const std::string name : {"windows-1252", "orbvidt-test-1252"}) {
     SCOPED_TRACE(name);
-    const xml::DocPtr doc = xml::ParseXmlBytes(Declaration(name) + "<t>" + std::string(100000, '\x80') + "</t>");
+    const xml::DocPtr doc =
+        xml::ParseXmlBytes(Declaration(name) + "<t>" + std::string(100000, '\x80') + "</t>");
     EXPECT_EQ(Content(xmlDocGetRootElement(doc.get())), euros);
   }
 }

@@ -174,7 +174,8 @@ DocPtr Parse(ParserCtxtPtr& ctxt, std::string_view bytes, const char* encoding, 
   DocPtr doc(xmlCtxtReadMemory(ctxt.get(), bytes.data(), static_cast<int>(bytes.size()), nullptr, encoding,
                                options));
   const bool wellFormed = doc && ctxt->wellFormed;
-  if (!wellFormed || doc->intSubset != nullptr || xmlDictSize(ctxt->dict) > kMaxReusedDictEntries) ctxt.reset();
+  if (!wellFormed || doc->intSubset != nullptr || xmlDictSize(ctxt->dict) > kMaxReusedDictEntries)
+    ctxt.reset();
   if (!wellFormed) {
     const std::string message = errors.Message();
     throw EXmlError(message.empty() ? std::string("not well-formed XML") : message);
@@ -189,7 +190,9 @@ DocPtr ParseText(ParserCtxtPtr& ctxt, std::string_view text) {
   return Parse(ctxt, WithoutByteOrderMark(text), "UTF-8", kParseOptions | XML_PARSE_IGNORE_ENC);
 }
 
-DocPtr ParseBytes(ParserCtxtPtr& ctxt, std::string_view bytes) { return Parse(ctxt, bytes, nullptr, kParseOptions); }
+DocPtr ParseBytes(ParserCtxtPtr& ctxt, std::string_view bytes) {
+  return Parse(ctxt, bytes, nullptr, kParseOptions);
+}
 
 struct RootTagProbe {
   bool found = false;
@@ -213,7 +216,6 @@ void NoteRootStartTag(void* ctx, const xmlChar* localname, const xmlChar* prefix
   }
   xmlStopParser(ctxt);
 }
-
 
 bool IsBlank(const xmlChar* text) {
   if (text == nullptr) return true;

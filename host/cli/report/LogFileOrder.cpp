@@ -25,7 +25,8 @@ struct Named {
 };
 
 bool EndsWithIgnoringCase(std::string_view text, std::string_view tail) {
-  return text.size() >= tail.size() && platform::EqualIgnoringAsciiCase(text.substr(text.size() - tail.size()), tail);
+  return text.size() >= tail.size() &&
+         platform::EqualIgnoringAsciiCase(text.substr(text.size() - tail.size()), tail);
 }
 
 bool AllDigits(const std::string& s) {

@@ -12,10 +12,11 @@ namespace reliability {
 
 // The first query raises "host query channel down"; every later one answers.
 inline void FailTheFirstQuery(host::SubstituteHost& host) {
-  host.SetQueryHandler([first = std::make_shared<std::atomic<bool>>(true)](const std::string&) -> std::string {
-    if (first->exchange(false)) throw std::runtime_error("host query channel down");
-    return {};
-  });
+  host.SetQueryHandler(
+      [first = std::make_shared<std::atomic<bool>>(true)](const std::string&) -> std::string {
+        if (first->exchange(false)) throw std::runtime_error("host query channel down");
+        return {};
+      });
 }
 
 }  // namespace reliability

@@ -1,21 +1,23 @@
 // A process whose error library lacks required entries: every report fails
 // with the binding's message, which the module logs, no entry of the
 // incomplete library is ever called, and the service goes on.
-#include "platform/dynamic_library.h"
 #include <gtest/gtest.h>
 
+#include "platform/dynamic_library.h"
 #include "service_fixture.h"
 #include "standart/faults32/faults32_control.h"
 
 namespace reliability {
 namespace {
 
-const std::string kMissing = "The procedure entry point SetErrorCallback could not be located in the dynamic library " +
-                             platform::LibraryFileName("faults32") + ".";
+const std::string kMissing =
+    "The procedure entry point SetErrorCallback could not be located in the dynamic library " +
+    platform::LibraryFileName("faults32") + ".";
 
 TEST_F(ServiceFixture, ReportsFailWithTheBindingMessageAndTheServiceGoesOn) {
   faults32_reset();
-  const std::u16string broken = std::u16string(kDeclaration) + u"\r\n<TQ3CMD CMD=\"XmlTransport\"><CUST_DISP>";
+  const std::u16string broken =
+      std::u16string(kDeclaration) + u"\r\n<TQ3CMD CMD=\"XmlTransport\"><CUST_DISP>";
   Start(/*testMode=*/true, /*logLevel=*/0);
   EXPECT_EQ(Deliver(broken), 0);
   EXPECT_EQ(Deliver(broken), 0);

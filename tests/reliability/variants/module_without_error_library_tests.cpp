@@ -30,7 +30,8 @@ TEST_P(WithoutErrorLibrary, FailuresAreLoggedAndTheServiceGoesOn) {
 // Loaded by the host process after the first report, the library answers to
 // its name and the next report reaches it.
 TEST_F(ServiceFixture, ALibraryThatAppearsLaterIsBoundByTheNextReport) {
-  if (platform::IsLibraryLoaded(FAULTS32_LIBRARY)) GTEST_SKIP() << "the error library is loaded in this process";
+  if (platform::IsLibraryLoaded(FAULTS32_LIBRARY))
+    GTEST_SKIP() << "the error library is loaded in this process";
   Start(/*testMode=*/true, /*logLevel=*/0);
   EXPECT_EQ(Deliver(kBroken), 0);
   platform::DynamicLibrary library = platform::DynamicLibrary::Load(FAULTS32_LIBRARY);

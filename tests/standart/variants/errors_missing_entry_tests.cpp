@@ -1,16 +1,17 @@
 // A process whose error library lacks the required entries "SetErrorCallback"
 // (slot 5) and "ExceptError" (slot 13).
-#include "platform/dynamic_library.h"
 #include <gtest/gtest.h>
 
+#include "platform/dynamic_library.h"
 #include "standart/errors/ErrorLibrary.h"
 #include "standart/errors/errors.h"
 #include "standart/faults32/faults32_control.h"
 
 namespace {
 
-const std::string kMissing = "The procedure entry point SetErrorCallback could not be located in the dynamic library " +
-                             platform::LibraryFileName("faults32") + ".";
+const std::string kMissing =
+    "The procedure entry point SetErrorCallback could not be located in the dynamic library " +
+    platform::LibraryFileName("faults32") + ".";
 
 TEST(ErrorLibraryLackingAnEntry, NamesTheFirstMissingAndStaysUnusable) {
   faults32_reset();

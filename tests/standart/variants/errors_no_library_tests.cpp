@@ -9,7 +9,8 @@
 
 namespace {
 
-const std::string kNotLoaded = "Library " + platform::LibraryFileName("faults32") + " not loaded. Windows error 126.";
+const std::string kNotLoaded =
+    "Library " + platform::LibraryFileName("faults32") + " not loaded. Windows error 126.";
 
 TEST(NoErrorLibrary, EveryReportRaisesAndTriesTheLoadAgain) {
   for (int attempt = 0; attempt < 2; ++attempt) {
@@ -34,8 +35,7 @@ TEST(NoErrorLibrary, EveryReportRaisesAndTriesTheLoadAgain) {
   ASSERT_TRUE(loaded) << loaded.Message();
   loaded.KeepLoaded();
   using Count = int32_t (*)();
-  const auto recordCount =
-      reinterpret_cast<Count>(loaded.Symbol("faults32_record_count"));
+  const auto recordCount = reinterpret_cast<Count>(loaded.Symbol("faults32_record_count"));
   ASSERT_NE(recordCount, nullptr);
   EXPECT_NO_THROW(ReportError(101, u"found"));
   EXPECT_EQ(recordCount(), 1);
