@@ -47,22 +47,25 @@ constexpr uint16_t kX87AllExceptions = 0x3F;
 constexpr uint32_t kSseAllMasks = 0x1F80;
 constexpr uint32_t kSseAllFlags = 0x3F;
 
+// Loads a stored environment with every exception masked and no flag set.
 // The control word is the first, the status word the second double word.
-void MaskedEnvironment(uint32_t (&env)[7]) {
-  StoreX87(env);
+void LoadMasked(uint32_t (&env)[7]) {
   env[0] |= kX87AllExceptions;
   env[1] &= ~static_cast<uint32_t>(0xFF);  // exception flags, summary and stack fault
   LoadX87(env);
 }
+
+uint32_t MaskedSse(uint32_t mxcsr) { return (mxcsr | kSseAllMasks) & ~kSseAllFlags; }
 
 }  // namespace
 
 FloatingPointGuard::FloatingPointGuard() noexcept {
   StoreX87(x87_);
   uint32_t ours[7];
-  MaskedEnvironment(ours);
+  std::memcpy(ours, x87_, sizeof ours);
+  LoadMasked(ours);
   mxcsr_ = ReadMxcsr();
-  WriteMxcsr((mxcsr_ | kSseAllMasks) & ~kSseAllFlags);
+  WriteMxcsr(MaskedSse(mxcsr_));
 }
 
 FloatingPointGuard::~FloatingPointGuard() {
@@ -73,8 +76,9 @@ FloatingPointGuard::~FloatingPointGuard() {
 
 void MaskFloatingPointExceptions() noexcept {
   uint32_t env[7];
-  MaskedEnvironment(env);
-  WriteMxcsr((ReadMxcsr() | kSseAllMasks) & ~kSseAllFlags);
+  StoreX87(env);
+  LoadMasked(env);
+  WriteMxcsr(MaskedSse(ReadMxcsr()));
 }
 
 uint16_t X87ControlWord() noexcept {

@@ -1,7 +1,7 @@
-#include <array>
 #include <cstdint>
 
 #include "platform/codepage.h"
+#include "platform/surrogates.h"
 
 namespace platform {
 
@@ -25,15 +25,12 @@ size_t AsciiPrefix(const Unit* text, size_t size) {
   return i;
 }
 
-bool IsHighSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(char32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
 // The code point at text[i] and how many units it takes; a lone surrogate is
 // the replacement character.
 char32_t CodePointAt(std::u16string_view text, size_t i, size_t& units) {
   const char32_t c = text[i];
   units = 1;
-  if (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+  if (IsSurrogatePairAt(text, i)) {
     units = 2;
     return 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
   }

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/surrogates.h"
+
 namespace platform {
 
 namespace {
@@ -23,9 +25,6 @@ constexpr std::array<char16_t, 256> kCp1252 = [] {
   return table;
 }();
 
-bool IsHighSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(char32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
 }  // namespace
 
 std::string Utf16ToAnsi(std::u16string_view text) {
@@ -43,7 +42,7 @@ std::string Utf16ToAnsi(std::u16string_view text) {
       if (kCp1252[b] == c) mapped = static_cast<char>(b);
     }
     // A surrogate pair is one character and gets one '?'.
-    if (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) ++i;
+    if (IsSurrogatePairAt(text, i)) ++i;
     *p++ = mapped;
   }
   out.resize(static_cast<size_t>(p - begin));

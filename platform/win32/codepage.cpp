@@ -4,12 +4,11 @@
 
 #include <algorithm>
 
+#include "platform/surrogates.h"
+
 namespace platform {
 
 namespace {
-
-bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 // The text with every surrogate pair as one U+FFFD, which no 8-bit code page
 // has: the system would give each half its own '?'.
@@ -17,7 +16,7 @@ std::u16string PairsAsOneUnit(std::u16string_view text) {
   std::u16string out;
   out.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
-    if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+    if (IsSurrogatePairAt(text, i)) {
       out += u'\uFFFD';
       ++i;
     } else {
@@ -35,7 +34,7 @@ std::string Utf16ToAnsi(std::u16string_view original) {
   if (original.empty()) return {};
   std::u16string paired;
   std::u16string_view text = original;
-  if (std::any_of(text.begin(), text.end(), IsLowSurrogate)) {
+  if (std::any_of(text.begin(), text.end(), [](char16_t c) { return IsLowSurrogate(c); })) {
     paired = PairsAsOneUnit(text);
     text = paired;
   }
