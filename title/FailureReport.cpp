@@ -5,6 +5,7 @@
 
 #include "logging/LogThreadUnit.h"
 #include "platform/codepage.h"
+#include "standart/errors/ErrorInfo.h"
 #include "standart/errors/errors.h"
 #include "standart/stdtypes/Format.h"
 #include "title/LogTime.h"
@@ -29,15 +30,7 @@ void LogWithTime(TLogThread* log, int32_t level, std::string_view msg) noexcept 
   LogTimed(log, level, [msg] { return platform::Utf8ToUtf16(msg); });
 }
 
-std::u16string HandledExceptionMessage() {
-  try {
-    throw;
-  } catch (const std::exception& e) {
-    return platform::Utf8ToUtf16(e.what());
-  } catch (...) {
-    return u"Unknown exception";
-  }
-}
+std::u16string HandledExceptionMessage() { return GetExceptionText(std::current_exception()); }
 
 void ReportHandledFailure(TLogThread* log, int32_t code, const std::u16string& text) noexcept {
   LogTimed(log, 0, [&] { return u"Error " + DecimalText(code) + u": " + text.substr(0, 255); });
