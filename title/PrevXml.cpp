@@ -14,6 +14,7 @@ namespace {
 bool IsXmlBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 constexpr std::string_view kDeclaration = "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kOpen = "<PrevXML>";
 constexpr std::string_view kClose = "</PrevXML>";
 
@@ -119,11 +120,19 @@ xmlNode* AttachPrevTree(xmlDoc* doc, const xmlDoc* prev) {
 std::string StripXmlDeclaration(std::string_view text) {
   const size_t found = platform::FindIgnoringAsciiCase(text, kDeclaration);
   std::string out(text);
-  if (found != std::string_view::npos) out.erase(found, kDeclaration.size());
+  // A byte-order mark belongs to the declaration it stands before: inside
+  // PrevXML it would leave the declaration behind it or be a stray character.
+  const size_t mark = out.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
+  if (found != std::string_view::npos) {
+    const size_t from = found == mark ? 0 : found;
+    out.erase(from, found + kDeclaration.size() - from);
+  }
   // Any other declaration would stand inside PrevXML, where none is allowed.
   static constexpr std::string_view kStart = "<?xml";
-  if (out.starts_with(kStart) && out.size() > kStart.size() && IsXmlBlank(out[kStart.size()])) {
-    const size_t end = out.find("?>", kStart.size());
+  const size_t start = out.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
+  if (out.compare(start, kStart.size(), kStart) == 0 && out.size() > start + kStart.size() &&
+      IsXmlBlank(out[start + kStart.size()])) {
+    const size_t end = out.find("?>", start + kStart.size());
     if (end != std::string::npos) out.erase(0, end + 2);
   }
   return out;

@@ -48,5 +48,6 @@ xmlNode* AttachPrevTree(xmlDoc* doc, const xmlDoc* prev);
 
 // The text without its first "<?xml version="1.0" encoding="utf-8"?>", found
 // regardless of ASCII letter case; then, a declaration of another form that
-// starts the text ("<?xml" and a blank, up to the next "?>") goes as well.
+// starts the text ("<?xml" and a blank, up to the next "?>") goes as well. A
+// byte-order mark (UTF-8) right before a declaration that goes, goes with it.
 std::string StripXmlDeclaration(std::string_view text);

@@ -274,10 +274,33 @@ GoldenStream Corners() {
   return stream;
 }
 
+// Documents of a host that writes UTF-16: a byte-order mark before a
+// declaration of each form, the usual one too; the previous document loses
+// both, so each document carries its predecessor whatever the form.
+GoldenStream Marks() {
+  GoldenStream stream{"marks", {}};
+  int seq = 300;
+  for (const char* declaration : {"<?xml version=\"1.0\" encoding=\"UTF-16\"?>", "<?xml version=\"1.0\"?>",
+                                  "<?xml version='1.0' encoding='utf-16'?>",
+                                  "<?xml version=\"1.0\" encoding=\"UTF-16\" standalone=\"yes\"?>",
+                                  "<?xml version=\"1.0\" encoding=\"utf-8\"?>"}) {
+    GeneratedOrder o = Event("3", "Marked", LastChange::kRaise, 2);
+    o.lines = 3;
+    o.changes = 2;
+    o.seq = ++seq;
+    o.version = seq;
+    std::string document = test_support::GeneratedOrderDocument(o);
+    document.replace(0, document.find('\n'), std::string("\xEF\xBB\xBF") + declaration);
+    stream.deliveries.push_back(Deliver(document));
+  }
+  stream.deliveries.push_back(Deliver(Event("11", "After the marks", LastChange::kRaise, 2)));
+  return stream;
+}
+
 }  // namespace
 
 std::vector<GoldenStream> GoldenStreams(const std::string& shiftFolder) {
-  return {Shift(shiftFolder), Lifecycle(), Purchase(), Layouts(), Corners(), Large()};
+  return {Shift(shiftFolder), Lifecycle(), Purchase(), Layouts(), Corners(), Marks(), Large()};
 }
 
 }  // namespace title_test

@@ -79,6 +79,7 @@ const Case kCases[] = {
     {"purchase", {"test_mode", true}},   {"purchase", {"sender_thread", false}},
     {"layouts", {"test_mode", true}},    {"layouts", {"sender_thread", false}},
     {"corners", {"test_mode", true}},    {"corners", {"sender_thread", false}},
+    {"marks", {"test_mode", true}},      {"marks", {"sender_thread", false}},
     {"large", {"sender_thread", false}},
 };
 

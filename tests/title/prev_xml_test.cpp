@@ -100,7 +100,7 @@ TEST(AttachPrevXml, APreviousDocumentThatFitsNowhereFails) {
     EXPECT_THROW(AttachPrevXml(text, "\n<!DOCTYPE a>\n<a/>\n"), EXmlError);
 }
 
-TEST(StripXmlDeclaration, RemovesTheExactDeclarationThenAnyOtherThatStartsTheText) {
+TEST(StripXmlDeclaration, RemovesTheExactDeclarationThenAnyOtherThatStartsTheTextWithItsMark) {
   const std::pair<std::string, std::string> cases[] = {
       {"<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<a/>", "\r\n<a/>"},
       {"<?XML VERSION=\"1.0\" ENCODING=\"UTF-8\"?>\n<a/>", "\n<a/>"},
@@ -115,8 +115,16 @@ TEST(StripXmlDeclaration, RemovesTheExactDeclarationThenAnyOtherThatStartsTheTex
       {"<?xml-stylesheet href=\"s\"?><a/>", "<?xml-stylesheet href=\"s\"?><a/>"},
       {"<?xml version='1.0'", "<?xml version='1.0'"},
       {"<a/>", "<a/>"},
+      {"\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<a/>", "\n<a/>"},
+      {"\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n<a/>", "\r\n<a/>"},
+      {"\xEF\xBB\xBF<?xml version=\"1.0\"?><a/>", "<a/>"},
+      {"\xEF\xBB\xBF<?xml version='1.0' encoding='utf-8'?>\n<a/>", "\n<a/>"},
+      {"\xEF\xBB\xBF<?xml version=\"1.0\" standalone=\"yes\"?>\n<a/>", "\n<a/>"},
+      {"\xEF\xBB\xBF<a/>", "\xEF\xBB\xBF<a/>"},
+      {"\xEF\xBB\xBF<a><?xml version=\"1.0\" encoding=\"utf-8\"?></a>", "\xEF\xBB\xBF<a></a>"},
+      {"\xEF\xBB\xBF<?xml-stylesheet href=\"s\"?><a/>", "\xEF\xBB\xBF<?xml-stylesheet href=\"s\"?><a/>"},
   };
-  for (const auto& [text, expected] : cases) EXPECT_EQ(StripXmlDeclaration(text), expected);
+  for (const auto& [text, expected] : cases) EXPECT_EQ(StripXmlDeclaration(text), expected) << text;
 }
 
 // The trees joined give exactly what parsing the texts joined gives, for

@@ -284,6 +284,16 @@ std::u16string Root(std::u16string_view situation, std::u16string_view guid, std
 }
 
 const std::u16string kOtherDeclaration = u"<?xml version='1.0' encoding='UTF-8' standalone='yes'?>";
+// A host that writes UTF-16 puts a byte-order mark before its declaration.
+const std::u16string kMark = u"\uFEFF";
+const std::u16string kUtf16Declaration = u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>";
+const std::u16string kBareDeclaration = u"<?xml version=\"1.0\"?>";
+const std::u16string kUsualDeclaration(kDeclaration);
+
+template <const std::u16string* declaration>
+std::u16string MarkedDocument(std::u16string_view situation, std::u16string_view guid) {
+  return kMark + *declaration + u"\n" + Root(situation, guid, u"\n<Station code=\"1\"/>\n") + u"\n";
+}
 
 const HostLayout kLayouts[] = {
     {"Usual", std::u16string(kDeclaration),
@@ -306,6 +316,10 @@ const HostLayout kLayouts[] = {
      [](std::u16string_view situation, std::u16string_view guid) {
        return kOtherDeclaration + u"\n" + Root(situation, guid, u"\n<Station code=\"1\"/>\n") + u"\n";
      }},
+    {"MarkAndUtf16Declaration", kMark + kUtf16Declaration, MarkedDocument<&kUtf16Declaration>},
+    {"MarkAndDeclarationWithoutEncoding", kMark + kBareDeclaration, MarkedDocument<&kBareDeclaration>},
+    {"MarkAndOtherDeclaration", kMark + kOtherDeclaration, MarkedDocument<&kOtherDeclaration>},
+    {"MarkAndUsualDeclaration", kMark + std::u16string(kDeclaration), MarkedDocument<&kUsualDeclaration>},
 };
 
 void PrintTo(const HostLayout& layout, std::ostream* os) { *os << layout.name; }
