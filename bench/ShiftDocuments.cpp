@@ -5,8 +5,8 @@
 
 #include "host/cli/Deliveries.h"
 #include "platform/codepage.h"
-#include "title/PrevXml.h"
-#include "title/xml/Lines.h"
+#include "title/DeliveryFilter.h"
+#include "title/TitlePipeline.h"
 
 namespace bench {
 
@@ -27,11 +27,33 @@ std::vector<ShiftDocument> ReadShift(const std::string& folder) {
   return shift;
 }
 
-// The order document with its predecessor attached, as the sender attaches it.
+namespace {
+
+TAcceptedXml Accepted(const std::string& order) {
+  std::optional<TAcceptedXml> accepted =
+      ReadDelivery(platform::Utf8ToUtf16(tq3host::WrapOrderDocument(order)));
+  if (!accepted) throw std::runtime_error("the module does not take this order document");
+  return std::move(*accepted);
+}
+
+}  // namespace
+
+std::string AttachedText(const std::string* previous, const std::string& order) {
+  TTitlePipeline pipeline(true, 1);
+  if (previous) {
+    TTitleOutcome outcome = pipeline.ProcessXml(Accepted(*previous));
+    if (outcome.Failure) std::rethrow_exception(outcome.Failure);
+    pipeline.KeepAsPrevious(std::move(outcome));
+  }
+  TTitleOutcome outcome = pipeline.ProcessXml(Accepted(order));
+  if (outcome.Failure) std::rethrow_exception(outcome.Failure);
+  return std::move(outcome.Document);
+}
+
 std::string AttachedOrder(const std::vector<ShiftDocument>& shift, size_t index) {
   const std::string& text = shift[index % shift.size()].order;
-  if (index == 0) return xml::JoinLinesCrLf(text);
-  return AttachPrevXml(text, StripXmlDeclaration(shift[(index - 1) % shift.size()].order)).Text;
+  if (index == 0) return AttachedText(nullptr, text);
+  return AttachedText(&shift[(index - 1) % shift.size()].order, text);
 }
 
 }  // namespace bench

@@ -20,10 +20,11 @@ struct ShiftDocument {
 // 2 and 17). Throws std::runtime_error when the folder holds none.
 std::vector<ShiftDocument> ReadShift(const std::string& folder);
 
-// What the stylesheets of document `index` of a stream that cycles through
-// `shift` get to read: its order document with the previous one (without
-// its XML declaration) attached as the sender attaches it. The first
-// document of the stream has no previous one; its lines end in CR LF.
+// What the stylesheets read of the order document `order` (UTF-8), delivered
+// after `previous` (none: the first document), as the module's title
+// pipeline makes it.
+std::string AttachedText(const std::string* previous, const std::string& order);
+// The same for document `index` of a stream that cycles through `shift`.
 std::string AttachedOrder(const std::vector<ShiftDocument>& shift, size_t index);
 
 }  // namespace bench

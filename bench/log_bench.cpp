@@ -70,11 +70,11 @@ size_t LinesIn(const fs::path& folder) {
 }
 
 // A logger under test: made once per run, called from every thread with a
-// UTF-16 message as the title service holds it, and destroyed (flushing
+// UTF-8 message as the title service holds it, and destroyed (flushing
 // everything) before the clock stops.
 struct Subject {
   const char* name;
-  std::function<std::function<void(const std::u16string& message)>(const std::string& path)> open;
+  std::function<std::function<void(const std::string& message)>(const std::string& path)> open;
   std::function<void()> close;
 };
 
@@ -90,7 +90,7 @@ Result Run(const Subject& s, const fs::path& folder, int threads, int lines) {
       mine.reserve(static_cast<size_t>(perThread));
       for (int i = 0; i < perThread; ++i) {
         // Made before the clock starts: the caller's own text is not the log's cost.
-        const std::u16string message = platform::Utf8ToUtf16(Line(t, i));
+        const std::string message = Line(t, i);
         const auto before = Clock::now();
         log(message);
         mine.push_back(std::chrono::duration<float, std::micro>(Clock::now() - before).count());
@@ -137,23 +137,21 @@ int main(int argc, char** argv) {
   std::unique_ptr<TLogThread> facade;
   std::vector<Subject> subjects;
   subjects.push_back({"orbvidt TLogThread",
-                      [&](const std::string& path) -> std::function<void(const std::u16string&)> {
+                      [&](const std::string& path) -> std::function<void(const std::string&)> {
                         facade = std::make_unique<TLogThread>(0, platform::Utf8ToUtf16(path), false);
-                        return [&](const std::u16string& message) { facade->Log(0, message); };
+                        return [&](const std::string& message) { facade->Log(0, message); };
                       },
                       [&] { facade.reset(); }});
 #ifdef ORBVIDT_BENCH_SPDLOG
   std::shared_ptr<spdlog::logger> spd;
   subjects.push_back({"spdlog async rotating",
-                      [&](const std::string& path) -> std::function<void(const std::u16string&)> {
+                      [&](const std::string& path) -> std::function<void(const std::string&)> {
                         spdlog::init_thread_pool(8192, 1);
                         auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(path, 10485760, 2);
                         spd = std::make_shared<spdlog::async_logger>("bench", sink, spdlog::thread_pool(),
                                                                      spdlog::async_overflow_policy::block);
                         spd->set_pattern("%v");
-                        // The same work as the module's log: the UTF-16 message turned into UTF-8.
-                        return
-                            [&](const std::u16string& message) { spd->info(platform::Utf16ToUtf8(message)); };
+                        return [&](const std::string& message) { spd->info(message); };
                       },
                       [&] {
                         spd.reset();

@@ -16,10 +16,10 @@
 
 #include "bench/Floor.h"
 #include "bench/ModuleSession.h"
+#include "bench/ShiftDocuments.h"
 #include "host/lib/SubstituteHost.h"
 #include "platform/codepage.h"
 #include "support/generated_orders.h"
-#include "title/PrevXml.h"
 
 #ifndef ORBVIDT_BENCH_MODULE
 #define ORBVIDT_BENCH_MODULE "orbvidt_srv.so"
@@ -124,8 +124,8 @@ double ModuleSecondsPerDocument(const Options& o, const std::vector<std::string>
 
 double FloorSecondsPerDocument(const Options& o, const bench::Floor& floor,
                                const std::vector<std::string>& documents) {
-  const std::string attached[] = {AttachPrevXml(documents[1], StripXmlDeclaration(documents[0])).Text,
-                                  AttachPrevXml(documents[0], StripXmlDeclaration(documents[1])).Text};
+  const std::string attached[] = {bench::AttachedText(&documents[0], documents[1]),
+                                  bench::AttachedText(&documents[1], documents[0])};
   return PerCall(o.seconds, [&](int i) { floor.ProcessWithRoundTrips(attached[i % 2], 3); });
 }
 
@@ -143,7 +143,7 @@ int main(int argc, char** argv) {
                 "floor + round trips ms", "/ round trips", "ms per line");
     for (int lines : o.sizes) {
       const std::vector<std::string> documents = OrderDocuments(lines);
-      const size_t attached = AttachPrevXml(documents[1], StripXmlDeclaration(documents[0])).Text.size();
+      const size_t attached = bench::AttachedText(&documents[0], documents[1]).size();
       const double module = ModuleSecondsPerDocument(o, documents);
       const double floorSeconds = FloorSecondsPerDocument(o, floor, documents);
       std::printf("%8d %14.1f %12.2f %22.2f %16.2f %14.4f\n", lines, static_cast<double>(attached) / 1024,

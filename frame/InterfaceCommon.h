@@ -27,8 +27,11 @@
 //    public:
 //     explicit TMine(int32_t aNumber) : tInterfaceCommon(aNumber) {}
 //     ORB_SHARED_IUNKNOWN
+//     // A delivery always answers 0: a failure is logged, never answered 5.
 //     int32_t ORB_STDCALL OnReceiveXml(const char16_t* XML) override {
-//       return Guarded([&] { ...; return 0; });
+//       return frame::GuardedCall(
+//           kResultOk, [this](const std::u16string& message) { ...log it...; },
+//           [&] { ...; return kResultOk; });
 //     }
 //    protected:
 //     void* QueryOwnInterface(const TGUID& iid) override {

@@ -9,16 +9,9 @@
 
 #include "standart/stdtypes/Exception.h"
 #include "title/ApplyStylesheet.h"
+#include "title/xml/Declaration.h"
 
 namespace {
-
-class Owner : public TStylesheetOwner {
- public:
-  bool testMode = false;
-  bool TestMode() const override { return testMode; }
-  bool LogEnabled(int32_t) const override { return true; }
-  void LogMessage(int32_t, std::string_view) override {}
-};
 
 const char* const kStylesheets[] = {"Mode_1",  "Mode_2",  "Mode_3",  "Mode_4",  "Mode_5",  "Mode_6",
                                     "Mode_7",  "Mode_8",  "Mode_9",  "Mode_10", "Mode_11", "Mode_12",
@@ -29,15 +22,14 @@ const char* const kStylesheets[] = {"Mode_1",  "Mode_2",  "Mode_3",  "Mode_4",  
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
-  static Owner owner;
-  static TStylesheetTransformer transformer(owner, 1);
-  owner.testMode = (data[0] & 0x80) != 0;
+  static TStylesheetTransformer titles(false, 1);
+  static TStylesheetTransformer testModeTitles(true, 1);
+  TStylesheetTransformer& transformer = (data[0] & 0x80) != 0 ? testModeTitles : titles;
   const char* name = kStylesheets[(data[0] & 0x7f) % (sizeof kStylesheets / sizeof kStylesheets[0])];
   const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
   try {
-    const std::string result = transformer.ApplyStylesheet(name, text);
-    if (!result.empty() && !result.starts_with("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"))
-      std::abort();
+    const std::string result = transformer.ApplyStylesheet(name, text).Text;
+    if (!result.empty() && !result.starts_with(std::string(xml::kUtf8Declaration) + "\r\n")) std::abort();
   } catch (const EXmlError&) {
   }
   return 0;

@@ -1,7 +1,6 @@
 #include "logging/LogThreadUnit.h"
 
 #include "common.lib/QueuedWriteFile.h"
-#include "platform/codepage.h"
 #include "standart/stdtypes/Exception.h"
 #include "standart/stdtypes/Format.h"
 
@@ -29,22 +28,42 @@ TLogThread::TLogThread(int32_t aLogLevel, std::u16string aLogName, bool aTestMod
 
 TLogThread::~TLogThread() = default;
 
-void TLogThread::Log(int32_t aLogLevel, const std::u16string& Msg) noexcept {
-  if (aLogLevel > FLogLevel || !FWriter) return;
+namespace {
+
+bool EndsWithLineEnd(std::string_view text) {
+  const size_t n = text.size();
+  return n >= 2 && (text[n - 1] == '\n' || (text[n - 2] == '\n' && text[n - 1] == '\r'));
+}
+
+}  // namespace
+
+void TLogThread::Log(int32_t aLogLevel, std::string_view Msg) noexcept {
+  if (!Passes(aLogLevel)) return;
   try {
-    std::string line = platform::Utf16ToUtf8(Msg);
-    const size_t n = line.size();
-    const bool endsWithLineEnd =
-        n >= 2 && (line[n - 1] == '\n' || (line[n - 2] == '\n' && line[n - 1] == '\r'));
-    if (!endsWithLineEnd) line += "\r\n";
+    if (EndsWithLineEnd(Msg)) {
+      FWriter->Write(Msg.data(), static_cast<int32_t>(Msg.size()));
+      return;
+    }
+    std::string line;
+    line.reserve(Msg.size() + 2);
+    line += Msg;
+    WriteLine(std::move(line));
+  } catch (...) {
+    // The line is lost; the caller never sees a write failure.
+  }
+}
+
+void TLogThread::WriteLine(std::string line) noexcept {
+  try {
+    if (!EndsWithLineEnd(line)) line += "\r\n";
     FWriter->Write(line.data(), static_cast<int32_t>(line.size()));
   } catch (...) {
     // The line is lost; the caller never sees a write failure.
   }
 }
 
-void TLogThread::Log(int32_t aLogLevel, const std::u16string& Msg, std::span<const std::u16string> Params) {
-  const std::optional<std::u16string> text = FormatStrict(Msg, Params);
+void TLogThread::Log(int32_t aLogLevel, std::string_view Msg, std::span<const std::string> Params) {
+  const std::optional<std::string> text = FormatStrict(Msg, Params);
   if (!text) throw EAssertionFailed("The log message does not match its arguments");
   Log(aLogLevel, *text);
 }

@@ -6,9 +6,11 @@
 // written (full queue after a failed write, unwritable location) are lost
 // without notice. A line is never interleaved with another.
 #include <atomic>
+#include <concepts>
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "standart/stdtypes/ITransportStream.h"
 #include "standart/stdtypes/InterfacedObject.h"
@@ -23,16 +25,28 @@ class TLogThread {
   TLogThread(const TLogThread&) = delete;
   TLogThread& operator=(const TLogThread&) = delete;
 
-  // Writes Msg as one line when aLogLevel is not above LogLevel. CR LF is
-  // appended unless the text already ends with LF or with LF CR.
-  void Log(int32_t aLogLevel, const std::u16string& Msg) noexcept;
+  // Writes Msg (UTF-8) as one line when aLogLevel is not above LogLevel. CR
+  // LF is appended unless the text already ends with LF or with LF CR.
+  void Log(int32_t aLogLevel, std::string_view Msg) noexcept;
+  // The same with the text that `make` returns, which is made only when the
+  // line is written: a text that costs something to build is not built for a
+  // line that would be dropped. A failure while making it loses the line.
+  template <class Make>
+  requires std::invocable<Make&> &&
+      (!std::convertible_to<Make, std::string_view>)void Log(int32_t aLogLevel, Make&& make) noexcept {
+    if (!Passes(aLogLevel)) return;
+    try {
+      WriteLine(std::string(make()));
+    } catch (...) {
+      // The line is lost; the caller never sees a failure.
+    }
+  }
   // Msg with its "%s" directives replaced by Params in turn ("%%" is "%");
   // a directive without its argument throws EAssertionFailed.
-  void Log(int32_t aLogLevel, const std::u16string& Msg, std::span<const std::u16string> Params);
+  void Log(int32_t aLogLevel, std::string_view Msg, std::span<const std::string> Params);
 
-  // Whether Log would write a line of this level: callers ask before they
-  // build a text that would only be dropped.
-  bool Enabled(int32_t aLogLevel) const noexcept { return aLogLevel <= FLogLevel && FWriter; }
+  // Whether a line of this level is written.
+  bool Passes(int32_t aLogLevel) const noexcept { return aLogLevel <= FLogLevel && FWriter; }
 
   int32_t LogLevel() const { return FLogLevel; }
   void SetLogLevel(int32_t aLogLevel) { FLogLevel = aLogLevel; }
@@ -40,6 +54,10 @@ class TLogThread {
   const std::u16string& LogName() const { return FLogName; }
 
  private:
+  // Appends the line end the text lacks and hands it to the writer in one
+  // call; what the writer raises is dropped.
+  void WriteLine(std::string line) noexcept;
+
   std::atomic<int32_t> FLogLevel;
   const std::u16string FLogName;
   const bool FTestMode;

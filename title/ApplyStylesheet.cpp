@@ -11,6 +11,7 @@
 #include "platform/codepage.h"
 #include "standart/stdtypes/Exception.h"
 #include "standart/stdtypes/Format.h"
+#include "title/xml/Declaration.h"
 #include "title/xml/Lines.h"
 #include "title/xml/XmlDocument.h"
 #include "title/xml/XmlEngine.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr std::string_view kFirstLine = "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
 const xmlChar* const kVersionAttribute = BAD_CAST "title_dll_version";
 
 // Compiles the completed stylesheet; takes the document over.
@@ -34,14 +34,19 @@ xml::StylesheetPtr Compile(xml::DocPtr doc) {
   return style;
 }
 
+bool StripsSpace(xsltStylesheet* style) {
+  for (; style != nullptr; style = xsltNextImport(style))
+    if (style->stripSpaces != nullptr) return true;
+  return false;
+}
+
 // Applies `style` to `input` with a context that may read and write neither
 // files nor the network; libxslt's template depth limit stays in force. A
-// stylesheet that strips whitespace changes the document it reads: `input`
-// is then freed, so that nothing else reads it.
-xml::DocPtr Transform(xsltStylesheet* style, xml::DocPtr& input) {
+// stylesheet that strips whitespace changes the document it reads, so it
+// reads a copy.
+xml::DocPtr Transform(xsltStylesheet* style, const xmlDoc& input) {
   xml::ErrorCollector errors;
   xml::DocPtr result;
-  bool strips = false;
   bool failed = false;
   {
     xml::ErrorCapture capture(errors);
@@ -52,18 +57,25 @@ xml::DocPtr Transform(xsltStylesheet* style, xml::DocPtr& input) {
           XSLT_SECPREF_READ_NETWORK, XSLT_SECPREF_WRITE_NETWORK}) {
       xsltSetSecurityPrefs(prefs.get(), option, xsltSecurityForbid);
     }
-    xml::TransformCtxtPtr ctxt(xsltNewTransformContext(style, input.get()));
+    // libxslt takes the document as changeable; only a stripping stylesheet
+    // changes it, and that one gets the copy.
+    xmlDoc* read = const_cast<xmlDoc*>(&input);
+    xml::DocPtr copy;
+    if (StripsSpace(style)) {
+      copy.reset(xmlCopyDoc(read, 1));
+      if (!copy) throw EXmlError("out of memory copying the document");
+      read = copy.get();
+    }
+    xml::TransformCtxtPtr ctxt(xsltNewTransformContext(style, read));
     if (!ctxt || xsltSetCtxtSecurityPrefs(prefs.get(), ctxt.get()) != 0) {
       throw EXmlError("out of memory creating the transformation");
     }
     xsltSetTransformErrorFunc(ctxt.get(), &errors, xml::CollectGenericError);
-    strips = xsltNeedElemSpaceHandling(ctxt.get()) != 0;
     // No stylesheet has a template for the document node, so starting there
     // is starting at the root element.
-    result.reset(xsltApplyStylesheetUser(style, input.get(), nullptr, nullptr, nullptr, ctxt.get()));
+    result.reset(xsltApplyStylesheetUser(style, read, nullptr, nullptr, nullptr, ctxt.get()));
     failed = !result || ctxt->state != XSLT_STATE_OK;
   }
-  if (strips) input.reset();
   if (failed) {
     const std::string message = errors.Message();
     throw EXmlError("the transformation failed" + (message.empty() ? std::string() : ": " + message));
@@ -102,7 +114,7 @@ void AppendElementLines(xml::Parser& parser, xmlDoc* result, xmlNode* element, c
 // of the result on lines of its own (several elements may come from one
 // stylesheet; each keeps its place and gets its own stamp).
 std::string PostProcess(xml::Parser& parser, xmlDoc* result, const std::string* version) {
-  std::string out(kFirstLine);
+  std::string out(xml::kUtf8Declaration);
   out += "\r\n";
   bool element = false;
   for (xmlNode* node = result->children; node != nullptr; node = node->next) {
@@ -121,22 +133,27 @@ std::string PostProcess(xml::Parser& parser, xmlDoc* result, const std::string* 
 
 }  // namespace
 
-TStylesheetTransformer::TStylesheetTransformer(TStylesheetOwner& owner, int32_t dllVersion,
-                                               ResourceLookup lookup)
-    : owner_(owner), dllVersion_(dllVersion), lookup_(std::move(lookup)) {
+TStylesheetTransformer::TStylesheetTransformer(bool testMode, int32_t dllVersion, ResourceLookup lookup)
+    : testMode_(testMode), dllVersion_(dllVersion), lookup_(std::move(lookup)) {
   xml::InitXmlEngine();
 }
 
-std::string TStylesheetTransformer::ApplyStylesheet(std::string_view ResourceName, std::string_view Text) {
-  xml::DocPtr none;
-  return ApplyStylesheet(ResourceName, Text, none);
-}
-
-std::string TStylesheetTransformer::ApplyStylesheet(std::string_view ResourceName, std::string_view Text,
-                                                    xml::DocPtr& Parsed) {
+TStylesheetResult TStylesheetTransformer::ApplyStylesheet(std::string_view ResourceName,
+                                                          std::string_view Text) {
   const std::optional<std::string_view> resource = lookup_(ResourceName);
   if (!resource) return {};
-  if (!Parsed) Parsed = parser_.Text(Text);
+  const xml::DocPtr parsed = parser_.Text(Text);
+  return Apply(*resource, *parsed);
+}
+
+TStylesheetResult TStylesheetTransformer::ApplyStylesheet(std::string_view ResourceName,
+                                                          const xmlDoc& Parsed) {
+  const std::optional<std::string_view> resource = lookup_(ResourceName);
+  if (!resource) return {};
+  return Apply(*resource, Parsed);
+}
+
+TStylesheetResult TStylesheetTransformer::Apply(std::string_view resource, const xmlDoc& Parsed) {
   if (CommonXSL.empty()) {
     const std::optional<std::string_view> common = lookup_("COMMON");
     if (!common) throw EXmlError("the stylesheet resource COMMON is missing");
@@ -149,7 +166,7 @@ std::string TStylesheetTransformer::ApplyStylesheet(std::string_view ResourceNam
     // the text is completed. The text is completed as UTF-8: the serializer
     // writes UTF-8 and declares it, and "%" is never part of a longer
     // sequence, so it is the text the characters would give.
-    xml::DocPtr parsed = parser_.Bytes(*resource);
+    xml::DocPtr parsed = parser_.Bytes(resource);
     const std::optional<std::string> completed =
         FormatStrict(xml::SerializeXml(parsed.get()), std::span(&CommonText, 1));
     if (!completed) throw EXmlError("the stylesheet holds a \"%\" other than one \"%s\" or a doubled \"%%\"");
@@ -160,9 +177,8 @@ std::string TStylesheetTransformer::ApplyStylesheet(std::string_view ResourceNam
     xml::RemoveBlankTextNodes(result.get());
     if (result->children == nullptr) return {};
     const std::string version = std::to_string(dllVersion_);
-    return PostProcess(parser_, result.get(), owner_.TestMode() ? nullptr : &version);
+    return {PostProcess(parser_, result.get(), testMode_ ? nullptr : &version), {}};
   } catch (const std::exception& e) {
-    if (owner_.LogEnabled(0)) owner_.LogMessage(0, std::string(ResourceName) + ": " + e.what());
-    return {};
+    return {{}, e.what()};
   }
 }

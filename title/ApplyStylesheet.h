@@ -12,17 +12,11 @@
 #include "title/xml/XmlDocument.h"
 #include "title/xml/XmlPtr.h"
 
-// What the transformation needs from the title service, on the thread that
-// processes documents.
-class TStylesheetOwner {
- public:
-  virtual ~TStylesheetOwner() = default;
-  virtual bool TestMode() const = 0;
-  // Whether a line of this level would be written; nothing is built for one
-  // that would not.
-  virtual bool LogEnabled(int32_t Level) const = 0;
-  // One time-stamped line (UTF-8).
-  virtual void LogMessage(int32_t Level, std::string_view Msg) = 0;
+// What a transformation gave: the text, or the failure of the stylesheet or
+// of the transformation, which the caller logs.
+struct TStylesheetResult {
+  std::string Text;
+  std::string Failure;  // empty unless the stylesheet or the transformation failed
 };
 
 // Finds a stylesheet resource by name (ASCII case ignored); the bytes must
@@ -34,31 +28,29 @@ using ResourceLookup = std::function<std::optional<std::string_view>(std::string
 // first call that finds its stylesheet.
 class TStylesheetTransformer {
  public:
-  TStylesheetTransformer(TStylesheetOwner& owner, int32_t dllVersion,
-                         ResourceLookup lookup = platform::ModuleResource);
+  // In test mode the results carry no version stamp.
+  TStylesheetTransformer(bool testMode, int32_t dllVersion, ResourceLookup lookup = platform::ModuleResource);
 
   // The result of transforming the document `Text` (UTF-8) with the
   // stylesheet resource `ResourceName`, as UTF-8: the fixed line <?xml
   // version="1.0" encoding="utf-8"?>, then the result's top-level nodes,
   // every line ended by CR LF. Outside test mode each top-level element
   // carries title_dll_version as its last attribute.
-  // Empty text when there is no such resource (nothing logged, Text not
-  // parsed), when the transformation gives nothing, or when the stylesheet or
-  // the transformation fails (its message logged at level 0).
+  // Empty text when there is no such resource (Text not parsed), when the
+  // transformation gives nothing, or when the stylesheet or the
+  // transformation fails (then with its message as Failure).
   // Throws EXmlError when Text is not well-formed or COMMON is missing (the
   // caller reports it).
-  std::string ApplyStylesheet(std::string_view ResourceName, std::string_view Text);
-  // The same, reading Text from Parsed: when the resource exists and Parsed
-  // is empty, Text is parsed into it. The document stays in Parsed for the
-  // next transformation of the same text (a transformation only reads it),
-  // unless the stylesheet strips whitespace from it; Parsed is then empty.
-  std::string ApplyStylesheet(std::string_view ResourceName, std::string_view Text, xml::DocPtr& Parsed);
+  TStylesheetResult ApplyStylesheet(std::string_view ResourceName, std::string_view Text);
+  // The same for the document already parsed; the tree is only read (a
+  // stylesheet that strips whitespace works on a copy).
+  TStylesheetResult ApplyStylesheet(std::string_view ResourceName, const xmlDoc& Parsed);
 
   // CommonXSL has been read.
   bool CommonLoaded() const { return !CommonXSL.empty(); }
 
  private:
-  TStylesheetOwner& owner_;
+  bool testMode_;
   int32_t dllVersion_;
   ResourceLookup lookup_;
   // The bytes of COMMON exactly as stored; empty until first needed.
@@ -67,4 +59,6 @@ class TStylesheetTransformer {
   // stylesheet is completed with it.
   std::string CommonText;
   xml::Parser parser_;
+
+  TStylesheetResult Apply(std::string_view resource, const xmlDoc& Parsed);
 };

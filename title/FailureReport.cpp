@@ -1,44 +1,22 @@
 #include "title/FailureReport.h"
 
 #include <exception>
-#include <string>
 
-#include "logging/LogThreadUnit.h"
-#include "platform/codepage.h"
+#include "logging/LogVocabulary.h"
 #include "standart/errors/ErrorInfo.h"
 #include "standart/errors/errors.h"
-#include "standart/stdtypes/Format.h"
-#include "title/LogTime.h"
 
-namespace {
+std::string CaughtExceptionMessage() { return GetExceptionMessage(std::current_exception()); }
 
-// The time stamp, a blank and what `text()` gives, built only when the line
-// is written.
-template <class Text>
-void LogTimed(TLogThread* log, int32_t level, Text text) noexcept {
-  if (!log || !log->Enabled(level)) return;
-  try {
-    log->Log(level, LogTimeNow() + u" " + text());
-  } catch (...) {
-    // Only building the line can fail (memory); the log itself never raises.
-  }
-}
-
-}  // namespace
-
-void LogWithTime(TLogThread* log, int32_t level, std::string_view msg) noexcept {
-  LogTimed(log, level, [msg] { return platform::Utf8ToUtf16(msg); });
-}
-
-std::u16string HandledExceptionMessage() { return GetExceptionText(std::current_exception()); }
-
-void ReportHandledFailure(TLogThread* log, int32_t code, const std::u16string& text) noexcept {
-  LogTimed(log, 0, [&] { return u"Error " + DecimalText(code) + u": " + text.substr(0, 255); });
+void ReportCaughtFailure(const TLogWriter& log, int32_t code, std::string_view text) noexcept {
+  log.Failure(code, text);
   try {
     ReportError(code, text);
   } catch (...) {
-    LogTimed(log, 0, [&] {
-      return u"Error report " + DecimalText(code) + u" ended with: " + HandledExceptionMessage();
-    });
+    try {
+      if (log.Writes(0)) log.ReportFailed(code, CaughtExceptionMessage());
+    } catch (...) {
+      // Only reading the message can fail (memory); the line is lost.
+    }
   }
 }

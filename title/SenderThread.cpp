@@ -4,7 +4,6 @@
 
 #include "frame/XmlQuery.h"
 #include "logging/LogThreadUnit.h"
-#include "platform/codepage.h"
 #include "title/FailureReport.h"
 #include "title/xml/XmlEngine.h"
 
@@ -36,7 +35,7 @@ class ProcessingMark {
 }  // namespace
 
 TSenderThread::TSenderThread(TLogThread& log, int32_t dllVersion)
-    : log_(&log), testMode_(log.TestMode()), pipeline_(*this, dllVersion) {
+    : log_(&log), testMode_(log.TestMode()), pipeline_(log.TestMode(), dllVersion) {
   thread_ = std::make_unique<platform::Thread>([this] { Execute(); });
 }
 
@@ -49,9 +48,9 @@ TSenderThread::~TSenderThread() {
 void TSenderThread::Deliver(TAcceptedXml document) {
   if (testMode_ && tProcessingSender != this) {
     try {
-      ProcessLocked(document);
+      ProcessXml(std::move(document));
     } catch (...) {
-      Report(101, HandledExceptionMessage());
+      ReportCaught(101, CaughtExceptionMessage());
     }
   } else {
     xml::DocPtr spare;
@@ -87,33 +86,14 @@ void TSenderThread::Abandon(std::unique_ptr<TSenderThread> sender) {
   // for the sender's last host calls, and the module stays loaded for the
   // rest of the thread.
   self->detached_.emplace();
-  self->log_ = nullptr;
+  self->log_ = TLogWriter();
   self->terminateRequested_ = true;
   self->self_ = std::move(sender);
 }
 
-void TSenderThread::Report(int32_t code, const std::u16string& text) noexcept {
-  ReportHandledFailure(log_, code, text);
+void TSenderThread::ReportCaught(int32_t code, std::string_view text) noexcept {
+  ReportCaughtFailure(log_, code, text);
 }
-
-bool TSenderThread::TestMode() const { return testMode_; }
-
-bool TSenderThread::LogEnabled(int32_t Level) const { return log_ && log_->Enabled(Level); }
-
-void TSenderThread::LogMessage(int32_t Level, std::string_view Msg) { LogWithTime(log_, Level, Msg); }
-
-void TSenderThread::Log(int32_t Level, std::string_view Msg) {
-  if (!LogEnabled(Level)) return;
-  try {
-    log_->Log(Level, platform::Utf8ToUtf16(Msg));
-  } catch (...) {
-    // Only converting the text can fail (memory); the log itself never raises.
-  }
-}
-
-void TSenderThread::ReportFailure(int32_t Code, const std::u16string& Text) { Report(Code, Text); }
-
-void TSenderThread::SendCommand(std::string_view Command) { SendXmlQuery(Command); }
 
 void TSenderThread::Execute() {
   xml::InitXmlEngine();
@@ -127,9 +107,9 @@ void TSenderThread::Execute() {
       }
       if (!item) continue;
       try {
-        ProcessLocked(*item);
+        ProcessXml(std::move(*item));
       } catch (...) {
-        Report(101, HandledExceptionMessage());
+        ReportCaught(101, CaughtExceptionMessage());
       }
       // A failed document leaves the queue too: it is reported, never retried.
       // What it still holds is freed outside the lock.
@@ -138,7 +118,7 @@ void TSenderThread::Execute() {
       done = std::move(XMLs.front());
       XMLs.pop_front();
     } catch (...) {
-      Report(101, HandledExceptionMessage());
+      ReportCaught(101, CaughtExceptionMessage());
     }
   }
   // Abandoned, the sender frees itself here, on its own thread.
@@ -146,8 +126,28 @@ void TSenderThread::Execute() {
   WasTerminated = true;
 }
 
-void TSenderThread::ProcessLocked(TAcceptedXml& item) {
+void TSenderThread::ProcessXml(TAcceptedXml Document) {
   platform::Lock lock(processCs_);
   ProcessingMark mark(this);
-  pipeline_.ProcessXml(item);
+  TTitleOutcome outcome = pipeline_.ProcessXml(std::move(Document));
+  if (outcome.PreviousLeftOut) {
+    try {
+      std::rethrow_exception(outcome.PreviousLeftOut);
+    } catch (...) {
+      ReportCaught(101, "The document goes on without its previous document, which breaks its XML: " +
+                            CaughtExceptionMessage());
+    }
+  }
+  if (outcome.PreviousInRoot) log_.PreviousInRoot();
+  if (!outcome.Document.empty()) log_.Document(outcome.Document);
+  for (const TFailedStylesheet& failed : outcome.FailedStylesheets)
+    log_.TransformFailed(failed.Resource, failed.Message);
+  if (outcome.Failure) std::rethrow_exception(outcome.Failure);
+  SendTitles(outcome);
+  pipeline_.KeepAsPrevious(std::move(outcome));
+}
+
+void TSenderThread::SendTitles(const TTitleOutcome& outcome) {
+  log_.Sent(outcome.Titles.Title, outcome.Titles.Record);
+  SendXmlQuery(outcome.Command);
 }

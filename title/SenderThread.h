@@ -10,6 +10,7 @@
 #include <string>
 
 #include "frame/DetachedHostWork.h"
+#include "logging/LogVocabulary.h"
 #include "platform/critical_section.h"
 #include "platform/event.h"
 #include "platform/thread.h"
@@ -17,7 +18,7 @@
 
 class TLogThread;
 
-class TSenderThread : private TTitlePipelineOwner {
+class TSenderThread {
  public:
   // Starts the thread once every field exists. `log` (its test mode too) is
   // the owner's and outlives the sender unless the owner hands the sender
@@ -25,7 +26,7 @@ class TSenderThread : private TTitlePipelineOwner {
   TSenderThread(TLogThread& log, int32_t dllVersion);
   // Requests the stop and waits until the thread has ended (unless called on
   // the thread itself); entries still queued are discarded.
-  ~TSenderThread() override;
+  ~TSenderThread();
   TSenderThread(const TSenderThread&) = delete;
   TSenderThread& operator=(const TSenderThread&) = delete;
 
@@ -50,22 +51,18 @@ class TSenderThread : private TTitlePipelineOwner {
   static void Abandon(std::unique_ptr<TSenderThread> sender);
 
  private:
-  // TTitlePipelineOwner, on the processing thread.
-  bool TestMode() const override;
-  bool LogEnabled(int32_t Level) const override;
-  void LogMessage(int32_t Level, std::string_view Msg) override;
-  void Log(int32_t Level, std::string_view Msg) override;
-  void ReportFailure(int32_t Code, const std::u16string& Text) override;
-  void SendCommand(std::string_view Command) override;
-
   void Execute();
-  // Processes under the processing lock; marks this thread as processing.
-  void ProcessLocked(TAcceptedXml& item);
+  // One document through the title pipeline under the processing lock, its
+  // lines logged and its command sent; marks this thread as processing.
+  // Throws the document's failure (the caller reports it with 101).
+  void ProcessXml(TAcceptedXml Document);
+  // The title command goes out: its lines logged, then the host's query.
+  void SendTitles(const TTitleOutcome& outcome);
   // Reports a failure being handled (call inside a catch block): one line at
   // level 0 in the log, then the error library; what that raises ends here.
-  void Report(int32_t code, const std::u16string& text) noexcept;
+  void ReportCaught(int32_t code, std::string_view text) noexcept;
 
-  TLogThread* log_;  // not owned; empty once abandoned
+  TLogWriter log_;  // over the owner's log, which it does not own; over none once abandoned
   const bool testMode_;
   platform::CriticalSection cs;  // guards XMLs only, held for single list operations
   platform::AutoResetEvent ShowEvent;

@@ -1,117 +1,91 @@
 #include "title/TitlePipeline.h"
 
-#include "platform/codepage.h"
+#include <optional>
+
 #include "standart/stdtypes/Exception.h"
-#include "title/FailureReport.h"
-#include "title/LogTime.h"
 #include "title/PrevXml.h"
 #include "title/TitleCommand.h"
 #include "title/xml/XmlDocument.h"
 
-TTitlePipeline::TTitlePipeline(TTitlePipelineOwner& owner, int32_t dllVersion, ResourceLookup lookup)
-    : owner_(owner), transformer_(owner, dllVersion, std::move(lookup)) {}
+// The document's own tree is kept for the next document, once the previous
+// document's copy attached to it has been taken out again.
+struct TTitlePipeline::TInput {
+  std::string Text;           // what the log shows
+  xml::DocPtr Own;            // the document's own tree, when there is one
+  xml::DocPtr Joined;         // Text parsed, when the previous document went in as text
+  xml::AttachedNodePtr Copy;  // the previous document's copy inside Own; ends before it
 
-void TTitlePipeline::ProcessXml(TAcceptedXml& Document) {
-  TInput input = WithPrevious(Document);
-  SendTitles(Transform(input, Document.Situation));
-  PrevXML = StripXmlDeclaration(Document.Payload);
-  PrevTree.reset();
-  // The document's own tree, once its previous one is taken out again, is
-  // the next document's previous tree.
-  xml::DocPtr own;
-  if (input.OwnTree && input.Tree) {
-    if (input.Previous != nullptr) {
-      xmlUnlinkNode(input.Previous);
-      xmlFreeNode(input.Previous);
-    }
-    own = std::move(input.Tree);
-  } else {
-    own = std::move(Document.Tree);
+  const xmlDoc& Tree() const { return Joined ? *Joined : *Own; }
+  xml::DocPtr TakeOwn() {
+    Copy.reset();
+    return std::move(Own);
   }
-  if (own && IsAttachableTree(Document.Payload, own.get())) PrevTree = std::move(own);
+};
+
+TTitlePipeline::TTitlePipeline(bool testMode, int32_t dllVersion, ResourceLookup lookup)
+    : transformer_(testMode, dllVersion, std::move(lookup)) {}
+
+TTitleOutcome TTitlePipeline::ProcessXml(TAcceptedXml Document) {
+  TTitleOutcome outcome;
+  try {
+    TInput input = WithPrevious(Document, outcome);
+    outcome.Document = std::move(input.Text);
+    if (!input.Joined && !input.Own) input.Own = xml::ParseXmlText(outcome.Document);
+    outcome.Titles.Title = Apply("Mode_" + std::to_string(Document.Situation), input.Tree(), outcome);
+    outcome.Titles.Record = Apply("ZAV_BK", input.Tree(), outcome);
+    outcome.Command = BuildTitleCommand(outcome.Titles.Title, outcome.Titles.Record);
+    outcome.nextPrevious_ = StripXmlDeclaration(Document.Payload);
+    xml::DocPtr own = input.TakeOwn();
+    if (own && IsAttachableTree(Document.Payload, own.get())) outcome.nextPreviousTree_ = std::move(own);
+  } catch (...) {
+    outcome.Failure = std::current_exception();
+  }
+  return outcome;
 }
 
-TTitles TTitlePipeline::MakeTitles(TAcceptedXml& Document) {
-  TInput input = WithPrevious(Document);
-  return Transform(input, Document.Situation);
+void TTitlePipeline::KeepAsPrevious(TTitleOutcome&& outcome) {
+  if (outcome.Failure) return;
+  PrevXML = std::move(outcome.nextPrevious_);
+  PrevTree = std::move(outcome.nextPreviousTree_);
 }
 
-void TTitlePipeline::SetPrevious(std::string_view Text) {
-  PrevXML = StripXmlDeclaration(Text);
-  PrevTree.reset();
+std::string TTitlePipeline::Apply(std::string_view resource, const xmlDoc& tree, TTitleOutcome& outcome) {
+  TStylesheetResult result = transformer_.ApplyStylesheet(resource, tree);
+  if (!result.Failure.empty())
+    outcome.FailedStylesheets.push_back({std::string(resource), std::move(result.Failure)});
+  return std::move(result.Text);
 }
 
-TTitles TTitlePipeline::Transform(TInput& input, int32_t Situation) {
-  owner_.Log(2, input.Text);
-  // Both transformations read the one tree; one that a stylesheet has
-  // changed is gone afterwards, and the next reads the text anew.
-  auto apply = [&](std::string_view resource) {
-    const bool hadTree = static_cast<bool>(input.Tree);
-    std::string result = transformer_.ApplyStylesheet(resource, input.Text, input.Tree);
-    if (hadTree && !input.Tree) {
-      input.OwnTree = false;
-      input.Previous = nullptr;
-    }
-    return result;
-  };
-  TTitles titles;
-  titles.Title = apply("Mode_" + std::to_string(Situation));
-  titles.Record = apply("ZAV_BK");
-  return titles;
-}
-
-TTitlePipeline::TInput TTitlePipeline::WithPrevious(TAcceptedXml& Document) {
+TTitlePipeline::TInput TTitlePipeline::WithPrevious(TAcceptedXml& Document, TTitleOutcome& outcome) {
   TInput input;
   const std::string_view text = Document.Payload;
   if (PrevXML.empty()) {
     input.Text = text;
-    input.Tree = std::move(Document.Tree);
-    input.OwnTree = true;
+    input.Own = std::move(Document.Tree);
     return input;
   }
   // Attaching the trees saves parsing the document and its previous one
-  // joined; the text is made all the same, for the log and in case a
-  // stylesheet changes the tree.
+  // joined; the text is made all the same, for the log.
   if (PrevTree && !Document.Tree) Document.Tree = xml::ParseXmlText(text, Document.RootTagEnd);
   if (PrevTree && TakesPrevTree(text, Document.RootTagEnd, Document.Tree.get())) {
     input.Text = *AttachPrevXmlAsLine(text, PrevXML);
-    input.Previous = AttachPrevTree(Document.Tree.get(), PrevTree.get());
-    input.Tree = std::move(Document.Tree);
-    input.OwnTree = true;
+    input.Own = std::move(Document.Tree);
+    input.Copy.reset(AttachPrevTree(input.Own.get(), PrevTree.get()));
     return input;
   }
   try {
     TAttachedXml attached = AttachPrevXml(text, PrevXML);
-    if (attached.InRoot && owner_.LogEnabled(256))
-      owner_.LogMessage(256,
-                        "The document's layout does not take the previous document as its third line: it is "
-                        "attached right after the root's start tag");
+    outcome.PreviousInRoot = attached.InRoot;
     input.Text = std::move(attached.Text);
-    input.Tree = std::move(attached.Doc);
+    input.Joined = std::move(attached.Doc);
+    input.Own = std::move(Document.Tree);
   } catch (const EXmlError&) {
     // A document that is bad on its own fails here and keeps PrevXML; a sound
     // one goes on alone, so one bad previous document cannot fail every
     // later one.
-    input.Tree = Document.Tree ? std::move(Document.Tree) : xml::ParseXmlText(text);
-    input.OwnTree = true;
-    owner_.ReportFailure(101, u"The document goes on without its previous document, which breaks its XML: " +
-                                  HandledExceptionMessage());
+    input.Own = Document.Tree ? std::move(Document.Tree) : xml::ParseXmlText(text);
+    outcome.PreviousLeftOut = std::current_exception();
     input.Text = text;
   }
   return input;
-}
-
-void TTitlePipeline::SendTitles(const TTitles& titles) {
-  const std::string command = BuildTitleCommand(titles.Title, titles.Record);
-  if (owner_.LogEnabled(1)) owner_.Log(1, platform::Utf16ToUtf8(LogTimeNow()));
-  if (!titles.Title.empty()) {
-    if (owner_.TestMode()) {
-      owner_.Log(256, titles.Title);
-    } else {
-      owner_.Log(1, titles.Title);
-      owner_.Log(1, titles.Record);
-    }
-    owner_.Log(256, "<Printing is complete>\r\n");
-  }
-  owner_.SendCommand(command);
 }

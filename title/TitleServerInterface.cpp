@@ -37,16 +37,15 @@ TORBVideoTitleServerInterface::~TORBVideoTitleServerInterface() {
   if (InDestroy.exchange(true)) return;
   // The sender starts no other document from here on.
   if (Sender) Sender->Terminate();
-  LogMessage(0, "> Destroy");
+  const TLogWriter log(LogThread.get());
+  log.DestroyBegin();
   const size_t unsent = StopSender();
   // The queue goes with the object; the operator sees that titles were lost.
-  if (unsent > 0 && LogThread && LogThread->Enabled(0))
-    LogMessage(0, "Destroy: " + std::to_string(unsent) +
-                      (unsent == 1 ? " queued document was not sent" : " queued documents were not sent"));
-  LogMessage(0, "< Destroy");
+  if (unsent > 0) log.DestroyUnsent(unsent);
+  log.DestroyEnd();
   // Detached first: the facade writes out what is queued while it is freed,
   // and nothing may log into it meanwhile.
-  std::unique_ptr<TLogThread> log = std::move(LogThread);
+  std::unique_ptr<TLogThread> detached = std::move(LogThread);
 }
 
 size_t TORBVideoTitleServerInterface::StopSender() {
@@ -80,9 +79,7 @@ int32_t TORBVideoTitleServerInterface::Initialize() {
   const int32_t logLevel = GetIntSetting(1, 0);
   LogThread = std::make_unique<TLogThread>(logLevel, std::move(logName), testMode);
   Sender = std::make_unique<TSenderThread>(*LogThread, CurrentDLLVersion());
-  if (LogThread->Enabled(0))
-    LogMessage(0, "Interface initialized ver " + std::to_string(CurrentDLLVersion()) + ", log level " +
-                      std::to_string(LogThread->LogLevel()));
+  TLogWriter(LogThread.get()).Start(CurrentDLLVersion(), LogThread->LogLevel());
   return 0;
 }
 
@@ -92,7 +89,8 @@ int32_t ORB_STDCALL TORBVideoTitleServerInterface::OnReceiveXml(const char16_t* 
   return frame::GuardedCall(
       kResultOk,
       [this](const std::u16string& message) {
-        LogMessage(0, "OnReceiveXml failed: " + platform::Utf16ToUtf8(message));
+        const TLogWriter log(LogThread.get());
+        if (log.Writes(0)) log.ReceiveFailed(platform::Utf16ToUtf8(message));
       },
       [&] {
         Receive(XML);
@@ -108,21 +106,18 @@ void TORBVideoTitleServerInterface::Receive(const char16_t* XML) {
   try {
     accepted = ReadDelivery(delivery);
   } catch (...) {
-    ReportHandledFailure(LogThread.get(), 2433, u"Exception processing XML: " + std::u16string(delivery));
+    ReportCaughtFailure(TLogWriter(LogThread.get()), 2433,
+                        "Exception processing XML: " + platform::Utf16ToUtf8(delivery));
     return;
   }
   if (!accepted) return;
-  if (LogThread->Enabled(2)) LogMessage(2, "OnReceiveXml: " + accepted->Payload);
+  TLogWriter(LogThread.get()).Received(accepted->Payload);
   Sender->Deliver(std::move(*accepted));
 }
 
 int32_t TORBVideoTitleServerInterface::BeforeDestroy(bool& ReadyToDestroy) {
   ReadyToDestroy = !Sender || Sender->QueuedCount() == 0;
   return 0;
-}
-
-void TORBVideoTitleServerInterface::LogMessage(int32_t Level, std::string_view Msg) {
-  LogWithTime(LogThread.get(), Level, Msg);
 }
 
 void* TORBVideoTitleServerInterface::QueryOwnInterface(const TGUID& iid) {

@@ -38,10 +38,6 @@ class TORBVideoTitleServerInterface : public tInterfaceCommon, public iTQ3XMLCli
   // Ready when the sender's queue is empty; always 0.
   int32_t BeforeDestroy(bool& ReadyToDestroy);
 
-  // One log line: the local time stamp, a blank, then Msg (UTF-8); nothing
-  // is built when the log would not write it.
-  void LogMessage(int32_t Level, std::string_view Msg);
-
  protected:
   void* QueryOwnInterface(const TGUID& iid) override;
 

@@ -1,50 +1,57 @@
 #include "host/cli/Render.h"
 
 #include <cstdio>
+#include <stdexcept>
 
 #include "host/cli/Deliveries.h"
 #include "platform/codepage.h"
+#include "standart/errors/ErrorInfo.h"
 #include "title/DeliveryFilter.h"
 #include "title/TitlePipeline.h"
+#include "title/TitleServerInterface.h"
 #include "title/xml/XmlEngine.h"
 
 namespace tq3host {
 
 namespace {
 
-// Failures go to standard error; nothing else is logged and nothing is sent.
-class ConsoleOwner : public TTitlePipelineOwner {
- public:
-  explicit ConsoleOwner(bool testMode) : testMode_(testMode) {}
-  bool TestMode() const override { return testMode_; }
-  bool LogEnabled(int32_t Level) const override { return Level <= 0; }
-  void LogMessage(int32_t Level, std::string_view Msg) override {
-    std::fprintf(stderr, "log %d: %.*s\n", Level, static_cast<int>(Msg.size()), Msg.data());
-  }
-  void Log(int32_t Level, std::string_view Msg) override {
-    if (LogEnabled(Level)) LogMessage(Level, Msg);
-  }
-  void ReportFailure(int32_t Code, const std::u16string& Text) override {
-    std::fprintf(stderr, "error %d: %s\n", Code, platform::Utf16ToUtf8(Text).c_str());
-  }
-  void SendCommand(std::string_view) override {}
+// The document as the cash server delivers it, through the module's filter.
+TAcceptedXml Accept(const std::string& file) {
+  std::optional<TAcceptedXml> accepted =
+      ReadDelivery(platform::Utf8ToUtf16(WrapOrderDocument(ReadFile(file))));
+  if (!accepted)
+    throw std::runtime_error(file + ": the module takes no title from this document (situation 2 or 17)");
+  return std::move(*accepted);
+}
 
- private:
-  bool testMode_;
-};
+// Failures go to standard error; nothing is sent. True when the document
+// went through.
+bool Show(const std::string& file, const TTitleOutcome& outcome) {
+  if (outcome.PreviousLeftOut)
+    std::fprintf(stderr, "%s: goes on without its previous document, which breaks its XML: %s\n",
+                 file.c_str(), GetExceptionMessage(outcome.PreviousLeftOut).c_str());
+  for (const TFailedStylesheet& failed : outcome.FailedStylesheets)
+    std::fprintf(stderr, "%s: %s: %s\n", file.c_str(), failed.Resource.c_str(), failed.Message.c_str());
+  if (!outcome.Failure) return true;
+  std::fprintf(stderr, "%s: %s\n", file.c_str(), GetExceptionMessage(outcome.Failure).c_str());
+  return false;
+}
 
 }  // namespace
 
 int Render(const Options& o) {
   xml::InitXmlEngine();
-  TAcceptedXml document;
-  document.Payload = ReadFile(o.inputs.front());
-  document.Situation = GetSituation(document.Payload);
-  ConsoleOwner owner(o.testMode);
-  TTitlePipeline pipeline(owner, 1);
-  // The previous document rides along exactly as the sender attaches it.
-  if (!o.prev.empty()) pipeline.SetPrevious(ReadFile(o.prev));
-  const TTitles titles = pipeline.MakeTitles(document);
+  TTitlePipeline pipeline(o.testMode, TORBVideoTitleServerInterface::CurrentDLLVersion());
+  // The previous document goes through first, as the sender takes it.
+  if (!o.prev.empty()) {
+    TTitleOutcome previous = pipeline.ProcessXml(Accept(o.prev));
+    if (!Show(o.prev, previous)) return 1;
+    pipeline.KeepAsPrevious(std::move(previous));
+  }
+  const std::string& file = o.inputs.front();
+  const TTitleOutcome outcome = pipeline.ProcessXml(Accept(file));
+  if (!Show(file, outcome)) return 1;
+  const TTitles& titles = outcome.Titles;
   std::printf("situation title:\n%s\nback-office record:\n%s\n",
               titles.Title.empty() ? "(none)" : titles.Title.c_str(), titles.Record.c_str());
   return 0;

@@ -102,6 +102,23 @@ std::u16string GetExceptionText(const std::exception_ptr& exception) {
   return u"Unknown exception";
 }
 
+std::string GetExceptionMessage(const std::exception_ptr& exception) {
+  try {
+    try {
+      std::rethrow_exception(exception);
+    } catch (IExceptionInfo& info) {
+      if (const char16_t* message = info.GetErrorMessage()) return platform::Utf16ToUtf8(message);
+    } catch (const std::exception& e) {
+      // Read as UTF-16 would read it: a malformed sequence becomes U+FFFD.
+      if (const char* message = e.what()) return platform::Utf16ToUtf8(platform::Utf8ToUtf16(message));
+    }
+  } catch (...) {
+    // Neither a module exception nor a standard one, or one whose message
+    // could not be read.
+  }
+  return "Unknown exception";
+}
+
 std::string ExceptionClassName(const std::exception_ptr& exception) {
   try {
     std::rethrow_exception(exception);

@@ -26,6 +26,8 @@ void PrepareErrorInfo(tNewErrorInfo& info, int32_t code, uint32_t osError);
 void FillExceptionInfo(tNewErrorInfo& info, const std::exception_ptr& exception);
 // The message of `exception`, or "Unknown exception" when it cannot be read.
 std::u16string GetExceptionText(const std::exception_ptr& exception);
+// The same in UTF-8.
+std::string GetExceptionMessage(const std::exception_ptr& exception);
 // The class name of `exception`: IExceptionInfo's, the module's exception
 // class name, or else the demangled C++ type name.
 std::string ExceptionClassName(const std::exception_ptr& exception);

@@ -60,12 +60,12 @@ void ProcessError(tNewErrorInfo& info) {
 
 }  // namespace
 
-void ReportError(int32_t Code, const std::u16string& Text) {
+void ReportError(int32_t Code, std::string_view Text) {
   // Saved first: anything below may change it.
   const auto osError = static_cast<uint32_t>(platform::LastOsError());
   const auto info = std::make_unique<tNewErrorInfo>();
   PrepareErrorInfo(*info, Code, osError);
-  SetShortString(info->ErrorMessage, platform::Utf16ToAnsi(Text));
+  SetShortString(info->ErrorMessage, platform::Utf16ToAnsi(platform::Utf8ToUtf16(Text)));
   info->LogLevel = Code < 100 ? 6 : 3;
   ProcessError(*info);
 }

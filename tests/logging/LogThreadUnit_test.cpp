@@ -24,7 +24,7 @@ class LogThreadTest : public ::testing::Test {
 
 struct LineEndCase {
   const char* name;
-  std::u16string message;
+  std::string message;
   std::string written;
 };
 
@@ -33,22 +33,22 @@ class LineEnds : public LogThreadTest, public ::testing::WithParamInterface<Line
 TEST_P(LineEnds, CrLfIsAddedUnlessTheTextEndsWithALineFeedOrLfCr) {
   TLogThread facade(0, Name(), true);
   facade.Log(0, GetParam().message);
-  facade.Log(0, u"next");
+  facade.Log(0, "next");
   EXPECT_EQ(ReadAll(log), GetParam().written + "next\r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LineEnds,
-                         ::testing::Values(LineEndCase{"Empty", u"", "\r\n"},                     //
-                                           LineEndCase{"OneChar", u"x", "x\r\n"},                 //
-                                           LineEndCase{"LoneLineFeed", u"\n", "\n\r\n"},          //
-                                           LineEndCase{"Plain", u"order 17", "order 17\r\n"},     //
-                                           LineEndCase{"CrLf", u"order 17\r\n", "order 17\r\n"},  //
-                                           LineEndCase{"Lf", u"order 17\n", "order 17\n"},        //
-                                           LineEndCase{"LfCr", u"order 17\n\r", "order 17\n\r"},  //
-                                           LineEndCase{"LfThenText", u"order\nx",
+                         ::testing::Values(LineEndCase{"Empty", "", "\r\n"},                     //
+                                           LineEndCase{"OneChar", "x", "x\r\n"},                 //
+                                           LineEndCase{"LoneLineFeed", "\n", "\n\r\n"},          //
+                                           LineEndCase{"Plain", "order 17", "order 17\r\n"},     //
+                                           LineEndCase{"CrLf", "order 17\r\n", "order 17\r\n"},  //
+                                           LineEndCase{"Lf", "order 17\n", "order 17\n"},        //
+                                           LineEndCase{"LfCr", "order 17\n\r", "order 17\n\r"},  //
+                                           LineEndCase{"LfThenText", "order\nx",
                                                        "order\nx\r\n"},  // never glued to the next
-                                           LineEndCase{"Cyrillic", u"\u0431", "\xD0\xB1\r\n"},  //
-                                           LineEndCase{"Euro", u"\u20ac 5", "\xE2\x82\xAC 5\r\n"}),
+                                           LineEndCase{"Cyrillic", "\u0431", "\xD0\xB1\r\n"},  //
+                                           LineEndCase{"Euro", "\u20ac 5", "\xE2\x82\xAC 5\r\n"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct LevelCase {
@@ -61,7 +61,7 @@ class Levels : public LogThreadTest, public ::testing::WithParamInterface<LevelC
 
 TEST_P(Levels, ALineIsWrittenWhenItsLevelIsNotAboveTheConfiguredOne) {
   TLogThread facade(GetParam().configured, Name(), true);
-  facade.Log(GetParam().line, u"line");
+  facade.Log(GetParam().line, "line");
   EXPECT_EQ(ReadAll(log), GetParam().written ? "line\r\n" : "");
 }
 
@@ -74,10 +74,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, Levels,
 
 TEST_F(LogThreadTest, ALevelChangeAppliesToTheNextLine) {
   TLogThread facade(0, Name(), true);
-  facade.Log(2, u"dropped");
+  facade.Log(2, "dropped");
   facade.SetLogLevel(2);
   EXPECT_EQ(facade.LogLevel(), 2);
-  facade.Log(2, u"kept");
+  facade.Log(2, "kept");
   EXPECT_EQ(ReadAll(log), "kept\r\n");
   EXPECT_TRUE(facade.TestMode());
   EXPECT_EQ(facade.LogName(), Name());
@@ -88,7 +88,7 @@ TEST_F(LogThreadTest, AnEmptyNameCreatesNothingAndLogsNothing) {
   std::filesystem::current_path(dir.path());
   {
     TLogThread facade(256, u"", true);
-    facade.Log(0, u"nowhere");
+    facade.Log(0, "nowhere");
     EXPECT_EQ(facade.LogName(), u"");
   }
   std::filesystem::current_path(cwd);
@@ -100,7 +100,7 @@ TEST_F(LogThreadTest, TheFolderIsCreatedAtOnceAndTheFileWithTheFirstLine) {
   {
     TLogThread facade(0, platform::Utf8ToUtf16(nested), false);
     EXPECT_EQ(Listing(dir.path() / "a/b"), "");
-    facade.Log(0, u"first");
+    facade.Log(0, "first");
   }
   EXPECT_EQ(ReadAll(nested), "first\r\n");
 }
@@ -109,7 +109,7 @@ TEST_F(LogThreadTest, AnUnwritableLocationLosesLinesWithoutRaising) {
   logtest::WriteAll(dir / "plain", "a file where a folder should be");
   for (bool testMode : {true, false}) {
     TLogThread facade(0, platform::Utf8ToUtf16(dir / "plain/titles.log"), testMode);
-    facade.Log(0, u"lost");
+    facade.Log(0, "lost");
   }
   EXPECT_EQ(ReadAll(dir / "plain"), "a file where a folder should be");
 }
@@ -123,8 +123,8 @@ TEST_F(LogThreadTest, LinesFromManyThreadsArriveWholeAndInTheirOrder) {
     for (int t = 0; t < kThreads; ++t)
       threads.emplace_back([&facade, t] {
         for (int i = 0; i < kLines; ++i)
-          facade.Log(0, platform::Utf8ToUtf16("thread " + std::to_string(t) + " line " + std::to_string(i) +
-                                              " " + std::string(150, static_cast<char>('a' + t))));
+          facade.Log(0, "thread " + std::to_string(t) + " line " + std::to_string(i) + " " +
+                            std::string(150, static_cast<char>('a' + t)));
       });
     for (auto& th : threads) th.join();
   }  // destruction writes what is queued
@@ -142,20 +142,39 @@ TEST_F(LogThreadTest, LinesFromManyThreadsArriveWholeAndInTheirOrder) {
 
 TEST_F(LogThreadTest, ALogPastTenMebibytesRotatesToTheFirstNumberedFile) {
   TLogThread facade(0, Name(), true);
-  facade.Log(0, std::u16string(10485760, u'a'));
+  facade.Log(0, std::string(10485760, 'a'));
   EXPECT_EQ(Listing(dir.path()), "titles.tx1");
-  facade.Log(0, u"fresh");
+  facade.Log(0, "fresh");
   EXPECT_EQ(Listing(dir.path()), "titles.log titles.tx1");
   EXPECT_EQ(ReadAll(log), "fresh\r\n");
 }
 
+// A text that costs something is made only for a line that is written, and a
+// failure while making it loses that line alone.
+TEST_F(LogThreadTest, AMadeTextIsMadeOnlyForALineThatPasses) {
+  TLogThread facade(1, Name(), true);
+  int made = 0;
+  facade.Log(2, [&] {
+    ++made;
+    return std::string("dropped");
+  });
+  facade.Log(1, [&] {
+    ++made;
+    return std::string("kept");
+  });
+  facade.Log(0, []() -> std::string { throw std::bad_alloc(); });
+  facade.Log(0, "next");
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(ReadAll(log), "kept\r\nnext\r\n");
+}
+
 TEST_F(LogThreadTest, FormattedLinesTakeTextArgumentsAndRefuseAMismatch) {
   TLogThread facade(0, Name(), true);
-  const std::u16string args[] = {u"17", u"100%"};
-  facade.Log(0, u"order %s at %s%%", args);
+  const std::string args[] = {"17", "100%"};
+  facade.Log(0, "order %s at %s%%", args);
   EXPECT_EQ(ReadAll(log), "order 17 at 100%%\r\n");
-  EXPECT_THROW(facade.Log(0, u"%s %s %s", args), EAssertionFailed);
-  EXPECT_THROW(facade.Log(0, u"%d", args), EAssertionFailed);
+  EXPECT_THROW(facade.Log(0, "%s %s %s", args), EAssertionFailed);
+  EXPECT_THROW(facade.Log(0, "%d", args), EAssertionFailed);
 }
 
 }  // namespace

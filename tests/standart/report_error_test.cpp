@@ -55,7 +55,7 @@ constexpr uint32_t kOsError = 13;
 
 // Reports code/text, from the handler of `kind` unless it is kNothing, with
 // the last system error set just before; returns the throw site of the exception.
-uint32_t Report(int32_t code, const std::u16string& text, Thrown kind) {
+uint32_t Report(int32_t code, const std::string& text, Thrown kind) {
   if (kind == Thrown::kNothing) {
     platform::SetLastOsError(kOsError);
     ReportError(code, text);
@@ -103,7 +103,7 @@ TEST_F(ReportErrorTest, FillsTheRecordFromCodeAndException) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     faults32_reset();
-    const uint32_t site = Report(c.code, u"reported", c.thrown);
+    const uint32_t site = Report(c.code, "reported", c.thrown);
     const RecordView r = RecordView::Last();
     ASSERT_TRUE(r.valid());
     EXPECT_EQ(r.Size(), faults32_record_size());
@@ -141,7 +141,7 @@ TEST_F(ReportErrorTest, FillsTheRecordFromCodeAndException) {
 }
 
 TEST_F(ReportErrorTest, PassesNoLibraryRecordAndAnEmptyArgumentList) {
-  ReportError(101, u"x");
+  ReportError(101, "x");
   int32_t raiseGiven = 0;
   const void* libRecord = &raiseGiven;
   const void* args = &raiseGiven;
@@ -159,7 +159,7 @@ TEST_F(ReportErrorTest, CutsTextsToTheirFields) {
   try {
     throw EXmlError(longText);
   } catch (...) {
-    ReportError(2433, std::u16string(longText.begin(), longText.end()));
+    ReportError(2433, longText);
   }
   const RecordView r = RecordView::Last();
   ASSERT_TRUE(r.valid());
@@ -173,7 +173,7 @@ TEST_F(ReportErrorTest, ConvertsTextsToTheCodePage) {
   try {
     throw EXmlError("\xE2\x82\xAC \xE4\xB8\xAD");  // euro sign, blank, a CJK character (UTF-8)
   } catch (...) {
-    ReportError(101, u"\u20AC \u4E2D");
+    ReportError(101, "\u20AC \u4E2D");
   }
   const RecordView r = RecordView::Last();
   ASSERT_TRUE(r.valid());
@@ -219,7 +219,7 @@ TEST_F(ReportErrorTest, RaisesWithTheLibrarysText) {
     libRecord[256] = 0;
     libRecord[258] = 0x5A;
     try {
-      ReportError(101, u"reported");
+      ReportError(101, "reported");
       ADD_FAILURE() << "not raised";
     } catch (ProcessErrorException& e) {
       EXPECT_EQ(e.GetErrorCode(), 101);
@@ -236,7 +236,7 @@ TEST_F(ReportErrorTest, RaisesWithAnEmptyTextWhenTheLibraryGivesNoRecord) {
   faults32_set_raise(1);
   faults32_set_error_record_missing(1);
   try {
-    ReportError(2433, u"reported");
+    ReportError(2433, "reported");
     ADD_FAILURE() << "not raised";
   } catch (const ProcessErrorException& e) {
     EXPECT_STREQ(e.what(), "ORBERR(2433):");
@@ -245,13 +245,13 @@ TEST_F(ReportErrorTest, RaisesWithAnEmptyTextWhenTheLibraryGivesNoRecord) {
 
 TEST_F(ReportErrorTest, ReturnsWhenTheLibraryDoesNotAskToRaise) {
   faults32_set_error_text("never shown");
-  EXPECT_NO_THROW(ReportError(101, u"reported"));
+  EXPECT_NO_THROW(ReportError(101, "reported"));
   EXPECT_EQ(faults32_record_count(), 1);
 }
 
 TEST_F(ReportErrorTest, TrimsOnlyForCodesTheLibraryWants) {
   faults32_set_need_process(0);
-  for (int i = 0; i < 150; ++i) ReportError(101, u"unwanted");
+  for (int i = 0; i < 150; ++i) ReportError(101, "unwanted");
   EXPECT_EQ(faults32_cut_count(), 0);
   EXPECT_EQ(faults32_record_count(), 150);
 }
@@ -261,13 +261,13 @@ TEST_F(ReportErrorTest, TrimsAgainAfterMoreThanAHundredReports) {
   // within 101 reports, and after it the 101st report trims again.
   int reports = 0;
   while (faults32_cut_count() == 0 && reports < 101) {
-    ReportError(101, u"wanted");
+    ReportError(101, "wanted");
     ++reports;
   }
   ASSERT_EQ(faults32_cut_count(), 1);
-  for (int i = 0; i < 100; ++i) ReportError(101, u"wanted");
+  for (int i = 0; i < 100; ++i) ReportError(101, "wanted");
   EXPECT_EQ(faults32_cut_count(), 1);
-  ReportError(101, u"wanted");
+  ReportError(101, "wanted");
   EXPECT_EQ(faults32_cut_count(), 2);
 }
 

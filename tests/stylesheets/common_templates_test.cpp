@@ -241,11 +241,10 @@ TEST(SharedTemplates, AbsurdModifierCountFailsCleanly) {
   OrderDocument doc;
   doc.session =
       R"(<Dish code="101" name="Soup" price="450" quantity="1000" uni="11"><Modi name="Salt" count="1000000"/></Dish>)";
-  RenderOwner owner(true);
-  TStylesheetTransformer transformer(owner, 1);
-  EXPECT_EQ(transformer.ApplyStylesheet("Mode_3", doc.Text()), "");
-  ASSERT_FALSE(owner.logged.empty());
-  for (const auto& [level, message] : owner.logged) EXPECT_EQ(level, 0);
+  TStylesheetTransformer transformer(true, 1);
+  const TStylesheetResult result = transformer.ApplyStylesheet("Mode_3", doc.Text());
+  EXPECT_EQ(result.Text, "");
+  EXPECT_FALSE(result.Failure.empty());
 }
 
 struct PersonCase {

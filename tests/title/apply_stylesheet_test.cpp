@@ -40,14 +40,11 @@ constexpr std::string_view kCommon =
 constexpr std::string_view kDoc = "<a Situation=\"5\"><Order name=\"T1\" sum=\"12345\"/></a>";
 constexpr std::string_view kHeadLine = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n";
 
-class FakeOwner : public TStylesheetOwner {
- public:
-  bool testMode = false;
-  std::vector<std::pair<int32_t, std::string>> log;
-  bool TestMode() const override { return testMode; }
-  bool LogEnabled(int32_t) const override { return true; }
-  void LogMessage(int32_t Level, std::string_view Msg) override { log.emplace_back(Level, Msg); }
-};
+// The text of a result; its failure, if any, goes to `failures`.
+std::string TextOf(TStylesheetResult result, std::vector<std::string>& failures) {
+  if (!result.Failure.empty()) failures.push_back(std::move(result.Failure));
+  return std::move(result.Text);
+}
 
 class ApplyStylesheetTest : public ::testing::Test {
  protected:
@@ -57,7 +54,7 @@ class ApplyStylesheetTest : public ::testing::Test {
   TStylesheetTransformer Make() {
     table_.clear();
     for (const auto& [name, bytes] : stored_) table_.push_back({name, bytes});
-    return TStylesheetTransformer(owner_, 1, [this](std::string_view name) {
+    return TStylesheetTransformer(testMode_, 1, [this](std::string_view name) {
       if (name == "COMMON") ++commonReads_;
       return platform::FindResourceIn(table_, name);
     });
@@ -65,12 +62,16 @@ class ApplyStylesheetTest : public ::testing::Test {
 
   std::string Apply(std::string_view body, std::string_view doc = kDoc) {
     Add("MODE_5", Mode(body));
-    return Make().ApplyStylesheet("Mode_5", doc);
+    return Text(Make().ApplyStylesheet("Mode_5", doc));
   }
 
   void SetUp() override { Add("COMMON", std::string(kCommon)); }
 
-  FakeOwner owner_;
+  // The text of a result; its failure, if any, goes to failures_.
+  std::string Text(TStylesheetResult result) { return TextOf(std::move(result), failures_); }
+
+  bool testMode_ = false;
+  std::vector<std::string> failures_;
   int commonReads_ = 0;
 
  private:
@@ -84,11 +85,11 @@ TEST_F(ApplyStylesheetTest, TitleHasFixedFirstLineStampLastAndCrLf) {
             "</Title>"),
       std::string(kHeadLine) +
           "<Title Situation=\"5\" Table=\"T1\" title_dll_version=\"1\"><Shared rate=\"100%\"/></Title>\r\n");
-  EXPECT_TRUE(owner_.log.empty());
+  EXPECT_TRUE(failures_.empty());
 }
 
 TEST_F(ApplyStylesheetTest, TestModeLeavesTheStampOut) {
-  owner_.testMode = true;
+  testMode_ = true;
   EXPECT_EQ(Apply("<Title Table=\"{Order/@name}\"/>"), std::string(kHeadLine) + "<Title Table=\"T1\"/>\r\n");
 }
 
@@ -102,7 +103,7 @@ TEST_F(ApplyStylesheetTest, FirstLineIsFixedWhateverTheOutputDeclares) {
       "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">\n"
       "<xsl:output method=\"xml\" encoding=\"ISO-8859-1\" standalone=\"yes\" indent=\"yes\"/>\n%s\n"
       "<xsl:template match=\"a\"><T><U/></T></xsl:template></xsl:stylesheet>");
-  EXPECT_EQ(Make().ApplyStylesheet("Mode_5", kDoc),
+  EXPECT_EQ(Text(Make().ApplyStylesheet("Mode_5", kDoc)),
             std::string(kHeadLine) + "<T title_dll_version=\"1\"><U/></T>\r\n");
 }
 
@@ -135,9 +136,9 @@ TEST_F(ApplyStylesheetTest, Utf8CommentInTheStylesheetIsRead) {
   Add("MODE_5", std::string(kHead) +
                     "<!-- \xD0\xBF\xD1\x80\xD0\xB8\xD0\xBC\xD0\xB5\xD1\x80 -->\n%s\n"
                     "<xsl:template match=\"a\"><T/></xsl:template></xsl:stylesheet>");
-  EXPECT_EQ(Make().ApplyStylesheet("Mode_5", kDoc),
+  EXPECT_EQ(Text(Make().ApplyStylesheet("Mode_5", kDoc)),
             std::string(kHeadLine) + "<T title_dll_version=\"1\"/>\r\n");
-  EXPECT_TRUE(owner_.log.empty());
+  EXPECT_TRUE(failures_.empty());
 }
 
 TEST_F(ApplyStylesheetTest, LookupIgnoresAsciiCase) {
@@ -145,12 +146,12 @@ TEST_F(ApplyStylesheetTest, LookupIgnoresAsciiCase) {
   Add("ZAV_BK", Whole("<Zav/>"));
   TStylesheetTransformer t = Make();
   for (std::string_view name : {"MODE_5", "Mode_5", "mode_5", "zav_bk", "Zav_Bk"}) {
-    EXPECT_FALSE(t.ApplyStylesheet(name, kDoc).empty()) << name;
+    EXPECT_FALSE(Text(t.ApplyStylesheet(name, kDoc)).empty()) << name;
   }
   for (std::string_view name : {"Mode_18", "Mode_", "MODE_5 ", "Mode_-5", ""}) {
-    EXPECT_TRUE(t.ApplyStylesheet(name, kDoc).empty()) << name;
+    EXPECT_TRUE(Text(t.ApplyStylesheet(name, kDoc)).empty()) << name;
   }
-  EXPECT_TRUE(owner_.log.empty());
+  EXPECT_TRUE(failures_.empty());
 }
 
 struct FailureCase {
@@ -168,15 +169,12 @@ class ApplyStylesheetFailures : public ApplyStylesheetTest,
 TEST_P(ApplyStylesheetFailures, GiveTheDocumentedResultAndLog) {
   const FailureCase& c = GetParam();
   Add("MODE_5", c.stylesheet);
-  EXPECT_EQ(Make().ApplyStylesheet("Mode_5", kDoc), c.expected);
+  EXPECT_EQ(Text(Make().ApplyStylesheet("Mode_5", kDoc)), c.expected);
   if (c.logged == nullptr) {
-    EXPECT_TRUE(owner_.log.empty());
+    EXPECT_TRUE(failures_.empty());
   } else {
-    ASSERT_EQ(owner_.log.size(), 1u);
-    EXPECT_EQ(owner_.log[0].first, 0);
-    const std::string line = owner_.log[0].second;
-    EXPECT_NE(line.find("Mode_5: "), std::string::npos) << line;
-    EXPECT_NE(line.find(c.logged), std::string::npos) << line;
+    ASSERT_EQ(failures_.size(), 1u);
+    EXPECT_NE(failures_[0].find(c.logged), std::string::npos) << failures_[0];
   }
 }
 
@@ -214,71 +212,73 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ApplyStylesheetTest, MissingStylesheetNeitherParsesNorLoadsCommon) {
   TStylesheetTransformer t = Make();
-  EXPECT_EQ(t.ApplyStylesheet("Mode_18", "<not well-formed"), "");
+  EXPECT_EQ(Text(t.ApplyStylesheet("Mode_18", "<not well-formed")), "");
   EXPECT_FALSE(t.CommonLoaded());
   EXPECT_EQ(commonReads_, 0);
-  EXPECT_TRUE(owner_.log.empty());
+  EXPECT_TRUE(failures_.empty());
 }
 
 TEST_F(ApplyStylesheetTest, CommonIsReadOnceByTheFirstFoundStylesheet) {
   Add("MODE_5", Mode("<T/>"));
   TStylesheetTransformer t = Make();
-  EXPECT_FALSE(t.ApplyStylesheet("Mode_5", kDoc).empty());
+  EXPECT_FALSE(Text(t.ApplyStylesheet("Mode_5", kDoc)).empty());
   EXPECT_TRUE(t.CommonLoaded());
-  EXPECT_FALSE(t.ApplyStylesheet("MODE_5", kDoc).empty());
+  EXPECT_FALSE(Text(t.ApplyStylesheet("MODE_5", kDoc)).empty());
   EXPECT_EQ(commonReads_, 1);
 }
 
 TEST(ApplyStylesheetCommon, MissingIsThrownEmptyIsReadAgain) {
-  FakeOwner owner;
+  std::vector<std::string> failures;
   const std::string mode = Mode("<T/>");
   std::vector<platform::ResourceEntry> table{{"MODE_5", mode}};
   TStylesheetTransformer without(
-      owner, 1, [&](std::string_view name) { return platform::FindResourceIn(table, name); });
-  EXPECT_THROW(without.ApplyStylesheet("Mode_5", kDoc), EXmlError);
+      false, 1, [&](std::string_view name) { return platform::FindResourceIn(table, name); });
+  EXPECT_THROW(TextOf(without.ApplyStylesheet("Mode_5", kDoc), failures), EXmlError);
 
   table.push_back({"COMMON", ""});
   int reads = 0;
-  TStylesheetTransformer empty(owner, 1, [&](std::string_view name) {
+  TStylesheetTransformer empty(false, 1, [&](std::string_view name) {
     reads += name == "COMMON";
     return platform::FindResourceIn(table, name);
   });
-  EXPECT_EQ(empty.ApplyStylesheet("Mode_5", kDoc),
+  EXPECT_EQ(TextOf(empty.ApplyStylesheet("Mode_5", kDoc), failures),
             std::string(kHeadLine) + "<T title_dll_version=\"1\"/>\r\n");
   EXPECT_FALSE(empty.CommonLoaded());
-  empty.ApplyStylesheet("Mode_5", kDoc);
+  TextOf(empty.ApplyStylesheet("Mode_5", kDoc), failures);
   EXPECT_EQ(reads, 2);
-  EXPECT_TRUE(owner.log.empty());
+  EXPECT_TRUE(failures.empty());
 }
 
-// A document the caller has parsed already is the one transformed, by every
-// stylesheet that exists, unless a stylesheet strips whitespace from it: the
-// next transformation then reads the text again.
-TEST_F(ApplyStylesheetTest, ParsedDocumentServesEachTransformationThatOnlyReadsIt) {
-  owner_.testMode = true;
-  Add("MODE_5", Mode("<T n=\"{Order/@name}\"/>"));
-  Add("MODE_6", std::string(kHead) +
-                    "<xsl:strip-space elements=\"*\"/>%s\n<xsl:template match=\"a\"><T n=\"{Order/@name}\"/>"
-                    "</xsl:template></xsl:stylesheet>");
+// A document the caller has parsed already is the one transformed, and it
+// is only read: a stylesheet that strips whitespace works on a copy, and
+// every later transformation reads the document as it was.
+TEST_F(ApplyStylesheetTest, ParsedDocumentIsOnlyRead) {
+  testMode_ = true;
+  Add("MODE_5", Mode("<T n=\"{Order/@name}\" c=\"{count(node())}\"/>"));
+  Add("MODE_6",
+      std::string(kHead) +
+          "<xsl:strip-space elements=\"*\"/>%s\n<xsl:template match=\"a\"><T c=\"{count(node())}\"/>"
+          "</xsl:template></xsl:stylesheet>");
   TStylesheetTransformer t = Make();
-  xml::DocPtr parsed = xml::ParseXmlText("<a><Order name=\"parsed\"/></a>");
-  EXPECT_EQ(t.ApplyStylesheet("Mode_18", kDoc, parsed), "");
+  // Read without the module's settings, so the blanks stay.
+  constexpr std::string_view kBlanks = "<a>\n <Order name=\"parsed\"/>\n</a>";
+  const xml::DocPtr parsed(xmlReadMemory(kBlanks.data(), int(kBlanks.size()), nullptr, nullptr, 0));
   ASSERT_NE(parsed, nullptr);
-  for (int call = 0; call < 2; ++call) {
-    EXPECT_EQ(t.ApplyStylesheet("Mode_5", kDoc, parsed), std::string(kHeadLine) + "<T n=\"parsed\"/>\r\n");
-    ASSERT_NE(parsed, nullptr);
-  }
-  EXPECT_EQ(t.ApplyStylesheet("Mode_6", kDoc, parsed), std::string(kHeadLine) + "<T n=\"parsed\"/>\r\n");
-  EXPECT_EQ(parsed, nullptr);
-  EXPECT_EQ(t.ApplyStylesheet("Mode_5", kDoc, parsed), std::string(kHeadLine) + "<T n=\"T1\"/>\r\n");
-  EXPECT_NE(parsed, nullptr) << "the text, parsed for this transformation, is kept for the next";
+  const std::string before = xml::SerializeXml(parsed.get());
+  EXPECT_EQ(Text(t.ApplyStylesheet("Mode_18", *parsed)), "");
+  EXPECT_EQ(Text(t.ApplyStylesheet("Mode_5", *parsed)),
+            std::string(kHeadLine) + "<T n=\"parsed\" c=\"3\"/>\r\n");
+  EXPECT_EQ(Text(t.ApplyStylesheet("Mode_6", *parsed)), std::string(kHeadLine) + "<T c=\"1\"/>\r\n");
+  EXPECT_EQ(Text(t.ApplyStylesheet("Mode_5", *parsed)),
+            std::string(kHeadLine) + "<T n=\"parsed\" c=\"3\"/>\r\n");
+  EXPECT_EQ(xml::SerializeXml(parsed.get()), before);
+  EXPECT_TRUE(failures_.empty());
 }
 
 // COMMON is stored in the system's code page, a stylesheet in whatever
 // encoding it declares: both reach the title as the same characters.
 TEST(ApplyStylesheetCommon, NonAsciiInCommonAndStylesheetArrivesAsCharacters) {
-  FakeOwner owner;
-  owner.testMode = true;
+  std::vector<std::string> failures;
   const std::string common = "<xsl:template name=\"Shared\"><S c=\"caf\xE9 \x80 100%\"/></xsl:template>\n";
   const std::string mode =
       "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n"
@@ -287,20 +287,20 @@ TEST(ApplyStylesheetCommon, NonAsciiInCommonAndStylesheetArrivesAsCharacters) {
       "<xsl:template match=\"a\"><T m=\"\xE9\xFC\"><xsl:call-template name=\"Shared\"/></T></xsl:template>"
       "</xsl:stylesheet>";
   std::vector<platform::ResourceEntry> table{{"COMMON", common}, {"MODE_5", mode}};
-  TStylesheetTransformer t(owner, 1,
+  TStylesheetTransformer t(true, 1,
                            [&](std::string_view name) { return platform::FindResourceIn(table, name); });
   for (int call = 0; call < 2; ++call) {
-    EXPECT_EQ(t.ApplyStylesheet("Mode_5", kDoc),
+    EXPECT_EQ(TextOf(t.ApplyStylesheet("Mode_5", kDoc), failures),
               std::string(kHeadLine) + "<T m=\"\u00e9\u00fc\"><S c=\"caf\u00e9 \u20ac 100%\"/></T>\r\n");
   }
-  EXPECT_TRUE(owner.log.empty());
+  EXPECT_TRUE(failures.empty());
 }
 
 TEST_F(ApplyStylesheetTest, InputNotWellFormedIsThrownToTheCaller) {
   Add("MODE_5", Mode("<T/>"));
   TStylesheetTransformer t = Make();
-  EXPECT_THROW(t.ApplyStylesheet("Mode_5", "<a><b></a>"), EXmlError);
-  EXPECT_TRUE(owner_.log.empty());
+  EXPECT_THROW(Text(t.ApplyStylesheet("Mode_5", "<a><b></a>")), EXmlError);
+  EXPECT_TRUE(failures_.empty());
 }
 
 // The transformation may read no file: neither a stylesheet include nor
@@ -316,16 +316,16 @@ TEST_F(ApplyStylesheetTest, FilesAreNeverRead) {
                     "\"/>%s\n<xsl:template match=\"a\"><T/>"
                     "</xsl:template></xsl:stylesheet>");
   TStylesheetTransformer t = Make();
-  EXPECT_EQ(t.ApplyStylesheet("Mode_5", kDoc), "");
-  EXPECT_EQ(t.ApplyStylesheet("Mode_6", kDoc), "");
-  ASSERT_EQ(owner_.log.size(), 2u);
-  EXPECT_NE(owner_.log[0].second.find("Mode_5: the transformation failed"), std::string::npos);
-  EXPECT_NE(owner_.log[1].second.find("Mode_6: the stylesheet does not compile"), std::string::npos);
-  EXPECT_NE(owner_.log[1].second.find("external resource refused"), std::string::npos)
-      << owner_.log[1].second;
-  for (const auto& [level, line] : owner_.log) EXPECT_EQ(line.find("SECRET"), std::string::npos);
-  EXPECT_THROW(t.ApplyStylesheet("Mode_5", "<!DOCTYPE a [<!ENTITY x SYSTEM \"" + url + "\">]><a>&x;</a>"),
-               EXmlError);
+  EXPECT_EQ(Text(t.ApplyStylesheet("Mode_5", kDoc)), "");
+  EXPECT_EQ(Text(t.ApplyStylesheet("Mode_6", kDoc)), "");
+  ASSERT_EQ(failures_.size(), 2u);
+  EXPECT_TRUE(failures_[0].starts_with("the transformation failed")) << failures_[0];
+  EXPECT_TRUE(failures_[1].starts_with("the stylesheet does not compile")) << failures_[1];
+  EXPECT_NE(failures_[1].find("external resource refused"), std::string::npos) << failures_[1];
+  for (const std::string& failure : failures_) EXPECT_EQ(failure.find("SECRET"), std::string::npos);
+  EXPECT_THROW(
+      Text(t.ApplyStylesheet("Mode_5", "<!DOCTYPE a [<!ENTITY x SYSTEM \"" + url + "\">]><a>&x;</a>")),
+      EXmlError);
   std::filesystem::remove(secret);
 }
 

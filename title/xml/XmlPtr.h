@@ -28,6 +28,13 @@ struct TransformCtxtDeleter {
 struct SecurityPrefsDeleter {
   void operator()(xsltSecurityPrefs* p) const { xsltFreeSecurityPrefs(p); }
 };
+// A node that is part of a tree for a while: taken out of it and freed.
+struct AttachedNodeDeleter {
+  void operator()(xmlNode* p) const {
+    xmlUnlinkNode(p);
+    xmlFreeNode(p);
+  }
+};
 struct BufferDeleter {
   void operator()(xmlBuffer* p) const { xmlBufferFree(p); }
 };
@@ -40,5 +47,7 @@ using StylesheetPtr = std::unique_ptr<xsltStylesheet, StylesheetDeleter>;
 using TransformCtxtPtr = std::unique_ptr<xsltTransformContext, TransformCtxtDeleter>;
 using SecurityPrefsPtr = std::unique_ptr<xsltSecurityPrefs, SecurityPrefsDeleter>;
 using BufferPtr = std::unique_ptr<xmlBuffer, BufferDeleter>;
+// Must end before the tree it is part of.
+using AttachedNodePtr = std::unique_ptr<xmlNode, AttachedNodeDeleter>;
 
 }  // namespace xml

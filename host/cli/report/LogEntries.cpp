@@ -4,38 +4,21 @@
 #include <memory>
 
 #include "host/cli/report/PushedDocument.h"
+#include "logging/LogVocabulary.h"
+#include "title/xml/Declaration.h"
 
 namespace tq3host::report {
 
 namespace {
 
-constexpr const char* kDeclaration = "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
-constexpr const char* kPrinting = "<Printing is complete>";
-constexpr size_t kStampLength = 23;
-// The module cuts the text of an "Error N:" line to this many UTF-16 units.
-constexpr size_t kFailureTextUnits = 255;
 constexpr size_t kMaxShownBytes = 4096;
 
-bool Digits(const std::string& s, size_t at, size_t count) {
-  if (s.size() < at + count) return false;
-  for (size_t i = at; i < at + count; ++i)
-    if (!std::isdigit(static_cast<unsigned char>(s[i]))) return false;
-  return true;
-}
+// A line at which a message of the module surely begins.
+bool StartsMessage(const LogLine& line) { return line.lineStart && BeginsLogMessage(line.text); }
 
-bool StartsWith(const std::string& text, const char* prefix, size_t at = 0) {
-  return text.compare(at, std::char_traits<char>::length(prefix), prefix) == 0;
-}
-
-bool StampedLine(const LogLine& line) {
-  std::string ignored;
-  return line.lineStart && ReadLogTime(line.text, ignored);
-}
-
-// A line at which a message of the module surely begins: a time stamp, the
-// declaration of a title or record, or the end of a printing.
-bool StartsMessage(const LogLine& line) {
-  return line.lineStart && (StampedLine(line) || line.text == kDeclaration || line.text == kPrinting);
+bool Printing(const std::string& text) {
+  const std::optional<TLogLine> read = ReadLogLine(text);
+  return read && read->kind == LogLineKind::Printing;
 }
 
 // A second top-level element of the same title: the module writes every
@@ -43,7 +26,7 @@ bool StartsMessage(const LogLine& line) {
 // processed document's root ("<a") always begins a text of its own.
 bool ContinuesTitle(const LogLine& line) {
   const std::string& t = line.text;
-  if (!line.lineStart || t.size() < 2 || t[0] != '<' || t == kPrinting) return false;
+  if (!line.lineStart || t.size() < 2 || t[0] != '<' || Printing(t)) return false;
   const unsigned char c = static_cast<unsigned char>(t[1]);
   if (!(std::isalpha(c) || c == '_' || c == ':' || c >= 0x80)) return false;
   return !(t[1] == 'a' && (t.size() == 2 || t[2] == ' ' || t[2] == '>' || t[2] == '/' || t[2] == '\t'));
@@ -81,43 +64,9 @@ void AppendShown(std::string& shown, std::string_view text) {
 
 bool Blank(std::string_view text) { return text.find_first_not_of(" \t\r") == std::string_view::npos; }
 
-// "Error 2433: ..." gives 2433 and the place after ": ".
-bool ReadCode(const std::string& message, const char* prefix, const char* after, int32_t& code,
-              size_t& rest) {
-  if (!StartsWith(message, prefix)) return false;
-  size_t at = std::char_traits<char>::length(prefix);
-  const size_t digits = at;
-  while (at < message.size() && std::isdigit(static_cast<unsigned char>(message[at])) && at - digits < 9)
-    ++at;
-  if (at == digits || !StartsWith(message, after, at)) return false;
-  code = std::stoi(message.substr(digits, at - digits));
-  rest = at + std::char_traits<char>::length(after);
-  return true;
-}
-
-bool TransformFailure(const std::string& message) {
-  if (StartsWith(message, "ZAV_BK: ")) return true;
-  if (!StartsWith(message, "Mode_")) return false;
-  size_t at = 5;
-  while (at < message.size() && std::isdigit(static_cast<unsigned char>(message[at]))) ++at;
-  return at > 5 && StartsWith(message, ": ", at);
-}
-
 }  // namespace
 
-bool ReadLogTime(const std::string& line, std::string& time) {
-  if (line.size() < kStampLength || (line.size() > kStampLength && line[kStampLength] != ' ')) return false;
-  const char sep = line[13];
-  if (!Digits(line, 0, 2) || line[2] != '.' || !Digits(line, 3, 2) || line[5] != '.' || !Digits(line, 6, 4) ||
-      line[10] != ' ' || !Digits(line, 11, 2) || !Digits(line, 14, 2) || !Digits(line, 17, 2) ||
-      !Digits(line, 20, 3) || std::isdigit(static_cast<unsigned char>(sep)) || sep == ' ' ||
-      line[16] != sep || line[19] != sep) {
-    return false;
-  }
-  time = line.substr(6, 4) + "-" + line.substr(3, 2) + "-" + line.substr(0, 2) + " " + line.substr(11, 2) +
-         ":" + line.substr(14, 2) + ":" + line.substr(17, 2) + "." + line.substr(20, 3);
-  return true;
-}
+bool ReadLogTime(const std::string& line, std::string& time) { return ReadLogStamp(line, time); }
 
 bool EntryReader::Next(LogEntry& entry) {
   LogLine line;
@@ -131,46 +80,59 @@ bool EntryReader::Next(LogEntry& entry) {
     ReadUnreadable(line, "the rest of a line too long to read", entry);
     return true;
   }
+  const std::optional<TLogLine> read = ReadLogLine(line.text);
   if (ReadLogTime(line.text, entry.logTime)) {
-    if (line.text.size() == kStampLength) {
-      entry.kind = EntryKind::Marker;
+    if (!read) {
+      ReadUnreadable(line, "a time-stamped line the module does not write", entry);
       return true;
     }
-    const size_t at = kStampLength + 1;
-    const std::string message = line.text.substr(at);
-    size_t rest = 0;
-    if (StartsWith(message, "OnReceiveXml: ")) {
-      entry.kind = EntryKind::Received;
-      ReadXml(std::move(line), at + 14, false, entry);
-    } else if (ReadCode(message, "Error report ", " ended with: ", entry.code, rest)) {
-      entry.kind = EntryKind::ReportFailed;
-      ReadText(line, at, false, entry);
-    } else if (ReadCode(message, "Error ", ": ", entry.code, rest)) {
-      entry.kind = EntryKind::Failure;
-      ReadText(line, at + rest, true, entry);
-      entry.text.insert(0, message.substr(0, rest));
-    } else if (StartsWith(message, "OnReceiveXml failed: ")) {
-      entry.kind = EntryKind::Failure;
-      ReadText(line, at, false, entry);
-    } else if (TransformFailure(message)) {
-      entry.kind = EntryKind::TransformFailed;
-      ReadText(line, at, false, entry);
-    } else if (StartsWith(message, "Interface initialized")) {
-      entry.kind = EntryKind::Start;
-      entry.text = message;
-    } else if (message == "> Destroy" || message == "< Destroy") {
-      entry.kind = EntryKind::Message;
-      entry.text = message;
-    } else {
-      ReadUnreadable(line, "a time-stamped line the module does not write", entry);
+    entry.code = read->code;
+    switch (read->kind) {
+      case LogLineKind::Sent:
+        entry.kind = EntryKind::Marker;
+        break;
+      case LogLineKind::Received:
+        entry.kind = EntryKind::Received;
+        ReadXml(std::move(line), read->text, false, entry);
+        break;
+      case LogLineKind::ReportFailed:
+        entry.kind = EntryKind::ReportFailed;
+        ReadText(line, read->message, false, entry);
+        break;
+      case LogLineKind::Failure:
+        entry.kind = EntryKind::Failure;
+        ReadText(line, read->text, true, entry);
+        entry.text.insert(0, line.text, read->message, read->text - read->message);
+        break;
+      case LogLineKind::ReceiveFailed:
+        entry.kind = EntryKind::Failure;
+        ReadText(line, read->message, false, entry);
+        break;
+      case LogLineKind::TransformFailed:
+        entry.kind = EntryKind::TransformFailed;
+        ReadText(line, read->message, false, entry);
+        break;
+      case LogLineKind::Start:
+        entry.kind = EntryKind::Start;
+        entry.text = line.text.substr(read->message);
+        break;
+      case LogLineKind::PreviousInRoot:
+      case LogLineKind::DestroyBegin:
+      case LogLineKind::DestroyUnsent:
+      case LogLineKind::DestroyEnd:
+      case LogLineKind::Printing:
+      case LogLineKind::Xml:
+        entry.kind = EntryKind::Message;
+        entry.text = line.text.substr(read->message);
+        break;
     }
     return true;
   }
-  if (line.text == kPrinting) {
+  if (read && read->kind == LogLineKind::Printing) {
     entry.kind = EntryKind::Printing;
     return true;
   }
-  if (!line.text.empty() && line.text[0] == '<') {
+  if (read && read->kind == LogLineKind::Xml) {
     entry.kind = EntryKind::Xml;
     ReadXml(std::move(line), 0, true, entry);
     return true;
@@ -184,7 +146,7 @@ void EntryReader::ReadXml(LogLine line, size_t offset, bool keepDocs, LogEntry& 
   // message among them, when the text turns out not to be XML.
   std::vector<LogLine> kept;
   uint64_t bytes = 0;
-  const bool mayContinue = keepDocs && line.text == kDeclaration;
+  const bool mayContinue = keepDocs && line.text == xml::kUtf8Declaration;
   auto document = std::make_unique<PushedDocument>();
   std::string_view text = std::string_view(line.text).substr(offset);
   auto fail = [&](std::string reason) {

@@ -41,25 +41,22 @@ void ShiftAssembler::Add(LogEntry&& e) {
     }
     case EntryKind::Xml: {
       if (e.docs.empty()) break;
-      if (OrderDocument(e)) {
+      // Outside a title command the module writes XML only as the document
+      // it processes, whatever that document's root; within one, an order
+      // document's root tells it from the title and the record.
+      const bool inCommand = command_ && expect_ != Expect::Nothing;
+      if (!inCommand || OrderDocument(e)) {
         CloseCommand();
         NotesAsFailure();
         document_ = ReadOrderDocument(e.docs.front().get());
-      } else if (command_ && expect_ == Expect::Title) {
+      } else if (expect_ == Expect::Title) {
         command_->fromTitle = ReadTitle(e.docs.front().get());
         command_->row.title = IndentedXml(e.docs);
         expect_ = Expect::Record;
-      } else if (command_ && expect_ == Expect::Record) {
+      } else {
         command_->fromRecord = ReadRecord(e.docs.front().get());
         command_->row.record = IndentedXml(e.docs);
         CloseCommand();
-      } else {
-        ShiftRow row;
-        row.kind = RowKind::Unreadable;
-        row.place = e.place;
-        row.notes = {"an XML text where the module writes none: no title command goes before it"};
-        row.logText = IndentedXml(e.docs);
-        Hold(std::move(row));
       }
       break;
     }

@@ -21,7 +21,7 @@ TEST(ErrorLibraryFirstBind, ThreadsReportingAtOnceAllReachTheLibrary) {
   for (int t = 0; t < kThreads; ++t) {
     threads.push_back(std::make_unique<platform::Thread>([&start, t] {
       start.Wait(platform::kInfinite);
-      for (int i = 0; i < kReports; ++i) ReportError(1000 + t, u"concurrent");
+      for (int i = 0; i < kReports; ++i) ReportError(1000 + t, "concurrent");
     }));
   }
   start.Set();

@@ -17,7 +17,7 @@ TEST(ErrorLibraryLackingAnEntry, NamesTheFirstMissingAndStaysUnusable) {
   faults32_reset();
   for (int attempt = 0; attempt < 2; ++attempt) {
     try {
-      ReportError(101, u"x");
+      ReportError(101, "x");
       ADD_FAILURE() << "no binding error";
     } catch (const Exception& e) {
       EXPECT_EQ(e.Message(), kMissing);

@@ -18,7 +18,7 @@ TEST(NoErrorLibrary, EveryReportRaisesAndTriesTheLoadAgain) {
       try {
         throw EXmlError("lost");
       } catch (...) {
-        ReportError(2433, u"x");
+        ReportError(2433, "x");
       }
       ADD_FAILURE() << "no binding error";
     } catch (const Exception& e) {
@@ -37,7 +37,7 @@ TEST(NoErrorLibrary, EveryReportRaisesAndTriesTheLoadAgain) {
   using Count = int32_t (*)();
   const auto recordCount = reinterpret_cast<Count>(loaded.Symbol("faults32_record_count"));
   ASSERT_NE(recordCount, nullptr);
-  EXPECT_NO_THROW(ReportError(101, u"found"));
+  EXPECT_NO_THROW(ReportError(101, "found"));
   EXPECT_EQ(recordCount(), 1);
 }
 

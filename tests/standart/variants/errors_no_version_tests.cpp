@@ -20,7 +20,7 @@ TEST(ErrorLibraryWithoutVersion, CountsAsVersion15) {
   faults32_set_error_text("record %s %d text");
   faults32_set_raise(1);
   try {
-    ReportError(101, u"100%% %s %n");
+    ReportError(101, "100%% %s %n");
     ADD_FAILURE() << "not raised";
   } catch (const ProcessErrorException& e) {
     EXPECT_STREQ(e.what(), "ORBERR(101):record %s %d text");

@@ -5,6 +5,6 @@
 #include "platform/clock.h"
 
 // "dd.mm.yyyy hh:mm:ss:zzz", the time fields joined by the regional separator.
-std::u16string FormatLogTime(const platform::LocalTime& time, char timeSeparator);
+std::string FormatLogTime(const platform::LocalTime& time, char timeSeparator);
 // The same for the current local time.
-std::u16string LogTimeNow();
+std::string LogTimeNow();
