@@ -62,7 +62,7 @@ void TQueuedWriteFile::Core::SignalWritten() {
 }
 
 void TQueuedWriteFile::Core::RecordError(const std::u16string& message) {
-  platform::Lock lock(cs);
+  platform::MutexLock lock(cs);
   FAsyncCommitErrorMessage = message;
   FAsyncCommitError = true;
   // A writer waiting for room wakes, finds the error and gives up at once.
@@ -70,22 +70,22 @@ void TQueuedWriteFile::Core::RecordError(const std::u16string& message) {
 }
 
 std::u16string TQueuedWriteFile::Core::RecordedError() {
-  platform::Lock lock(cs);
+  platform::MutexLock lock(cs);
   return FAsyncCommitErrorMessage;
 }
 
 size_t TQueuedWriteFile::Core::Room() {
-  platform::Lock lock(cs);
+  platform::MutexLock lock(cs);
   return FQueue.Free();
 }
 
 bool TQueuedWriteFile::Core::Pending() {
-  platform::Lock lock(cs);
+  platform::MutexLock lock(cs);
   return !FQueue.Empty();
 }
 
 bool TQueuedWriteFile::Core::HalfFull() {
-  platform::Lock lock(cs);
+  platform::MutexLock lock(cs);
   return FQueue.Used() >= FQueue.Size() / 2;
 }
 
@@ -117,7 +117,7 @@ bool TQueuedWriteFile::Core::NeedSwitch() {
 
 bool TQueuedWriteFile::Core::CommitOnce() {
   {
-    platform::Lock lock(cs);
+    platform::MutexLock lock(cs);
     if (FQueue.Empty()) {
       SignalSpace();
       return false;
@@ -146,14 +146,14 @@ bool TQueuedWriteFile::Core::CommitOnce() {
       std::span<const uint8_t> piece;
       bool wraps;
       {
-        platform::Lock lock(cs);
+        platform::MutexLock lock(cs);
         piece = FQueue.Front();
         wraps = FQueue.Used() > piece.size();
       }
       for (;;) {
         const size_t took = FStream->Write(piece.data(), piece.size());
         if (took < piece.size()) writeError = platform::LastOsError();
-        platform::Lock lock(cs);
+        platform::MutexLock lock(cs);
         FQueue.Pop(took);
         if (took > 0) SignalSpace();
         queued = !FQueue.Empty();
@@ -274,7 +274,7 @@ int32_t TQueuedWriteFile::QueryInterface(const TGUID& iid, void** out) {
 
 int32_t TQueuedWriteFile::Write(const void* Buffer, int32_t Count) {
   Core& c = *core_;
-  platform::Lock writeLock(WriteCs);
+  platform::MutexLock writeLock(WriteCs);
   const auto* bytes = static_cast<const uint8_t*>(Buffer);
   const size_t count = Count > 0 ? static_cast<size_t>(Count) : 0;
   size_t done = 0;
@@ -286,7 +286,7 @@ int32_t TQueuedWriteFile::Write(const void* Buffer, int32_t Count) {
   while (done < count) {
     bool mustWait = false;
     {
-      platform::Lock lock(c.cs);
+      platform::MutexLock lock(c.cs);
       const size_t half = c.FQueue.Size() / 2;
       const size_t before = c.FQueue.Used();
       const size_t taken = c.FQueue.Push(bytes + done, count - done);

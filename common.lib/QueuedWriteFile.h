@@ -106,7 +106,8 @@ class TQueuedWriteFile : public TInterfacedObject, public ITransportStream {
 
  private:
   std::shared_ptr<Core> core_;
-  platform::CriticalSection WriteCs;
+  // One whole write at a time.
+  platform::Mutex WriteCs;
   std::unique_ptr<TQueuedWriteFileThread> FQueuedWriteFileThread;
 };
 

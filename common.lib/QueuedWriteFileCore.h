@@ -8,6 +8,7 @@
 
 #include "common.lib/ByteRing.h"
 #include "common.lib/QueuedWriteFile.h"
+#include "platform/critical_section.h"
 #include "platform/event.h"
 
 // A local calendar date: the day a log file belongs to.
@@ -22,16 +23,17 @@ struct TQueuedWriteFile::Core {
   Core(const std::u16string& fileName, int32_t fileLimit, int32_t archiveFiles, int32_t queueSize,
        TQueuedWriteFileOptions options, TQueuedWriteFileEnv env);
 
-  // Guards the positions of FQueue and the recorded error message.
-  platform::CriticalSection cs;
+  // Guards the positions of FQueue and the recorded error message; held for
+  // single ring operations, never while writing the file.
+  platform::Mutex cs;
   // Absent in test mode.
   std::unique_ptr<platform::AutoResetEvent> FWritedEvent;
   std::unique_ptr<platform::ManualResetEvent> FSpaceEvent;
   std::unique_ptr<platform::ManualResetEvent> FStartedEvent;
-  ByteRing FQueue;
+  ByteRing FQueue GUARDED_BY(cs);
   TQueuedWriteFileOptions FOptions;
   std::atomic<bool> FAsyncCommitError{false};
-  std::u16string FAsyncCommitErrorMessage;
+  std::u16string FAsyncCommitErrorMessage GUARDED_BY(cs);
   std::u16string FFileName;
   int32_t FFileLimit = 0;
   int32_t FArchiveFiles = 0;

@@ -1,27 +1,58 @@
 #pragma once
-// A critical section: a recursive lock, as the platform's critical sections
-// are, so a thread that already holds it may take it again.
+// Locks. CriticalSection is recursive, as the platform's critical sections
+// are, for the locks a thread may take again while it holds them; Mutex is a
+// plain one, for every lock that is never taken twice. Both carry the
+// thread-safety annotations, and so do their scoped holders.
 #include <memory>
 #include <mutex>
 
+#include "platform/thread_annotations.h"
+
 namespace platform {
 
-class CriticalSection {
+class CAPABILITY("mutex") CriticalSection {
  public:
   CriticalSection();
   ~CriticalSection();
   CriticalSection(const CriticalSection&) = delete;
   CriticalSection& operator=(const CriticalSection&) = delete;
 
-  void lock();
-  void unlock();
-  bool try_lock();
+  void lock() ACQUIRE();
+  void unlock() RELEASE();
+  bool try_lock() TRY_ACQUIRE(true);
 
  private:
   struct Impl;
   const std::unique_ptr<Impl> impl_;
 };
 
-using Lock = std::lock_guard<CriticalSection>;
+class CAPABILITY("mutex") Mutex {
+ public:
+  Mutex() = default;
+  Mutex(const Mutex&) = delete;
+  Mutex& operator=(const Mutex&) = delete;
+
+  void lock() ACQUIRE() { mutex_.lock(); }
+  void unlock() RELEASE() { mutex_.unlock(); }
+
+ private:
+  std::mutex mutex_;
+};
+
+// Holds a lock for its scope.
+template <class Lockable>
+class SCOPED_CAPABILITY ScopedLock {
+ public:
+  explicit ScopedLock(Lockable& lockable) ACQUIRE(lockable) : lockable_(lockable) { lockable_.lock(); }
+  ~ScopedLock() RELEASE() { lockable_.unlock(); }
+  ScopedLock(const ScopedLock&) = delete;
+  ScopedLock& operator=(const ScopedLock&) = delete;
+
+ private:
+  Lockable& lockable_;
+};
+
+using Lock = ScopedLock<CriticalSection>;
+using MutexLock = ScopedLock<Mutex>;
 
 }  // namespace platform

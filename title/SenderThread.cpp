@@ -54,7 +54,7 @@ void TSenderThread::Deliver(TAcceptedXml document) {
     }
   } else {
     xml::DocPtr spare;
-    platform::Lock lock(cs);
+    platform::MutexLock lock(cs);
     if (XMLs.size() >= kQueuedTrees) spare = std::move(document.Tree);
     XMLs.push_back(std::move(document));
   }
@@ -62,7 +62,7 @@ void TSenderThread::Deliver(TAcceptedXml document) {
 }
 
 size_t TSenderThread::QueuedCount() {
-  platform::Lock lock(cs);
+  platform::MutexLock lock(cs);
   return XMLs.size();
 }
 
@@ -102,7 +102,7 @@ void TSenderThread::Execute() {
       if (QueuedCount() == 0) ShowEvent.Wait(kIdleWakeMs);
       TAcceptedXml* item = nullptr;
       {
-        platform::Lock lock(cs);
+        platform::MutexLock lock(cs);
         if (!XMLs.empty()) item = &XMLs.front();
       }
       if (!item) continue;
@@ -114,7 +114,7 @@ void TSenderThread::Execute() {
       // A failed document leaves the queue too: it is reported, never retried.
       // What it still holds is freed outside the lock.
       TAcceptedXml done;
-      platform::Lock lock(cs);
+      platform::MutexLock lock(cs);
       done = std::move(XMLs.front());
       XMLs.pop_front();
     } catch (...) {
@@ -127,7 +127,7 @@ void TSenderThread::Execute() {
 }
 
 void TSenderThread::ProcessXml(TAcceptedXml Document) {
-  platform::Lock lock(processCs_);
+  platform::MutexLock lock(processCs_);
   ProcessingMark mark(this);
   TTitleOutcome outcome = pipeline_.ProcessXml(std::move(Document));
   if (outcome.PreviousLeftOut) {

@@ -64,13 +64,13 @@ class TSenderThread {
 
   TLogWriter log_;  // over the owner's log, which it does not own; over none once abandoned
   const bool testMode_;
-  platform::CriticalSection cs;  // guards XMLs only, held for single list operations
+  platform::Mutex cs;  // guards XMLs only, held for single list operations
   platform::AutoResetEvent ShowEvent;
   std::atomic<bool> WasTerminated{false};
   std::atomic<bool> terminateRequested_{false};
   // Processing runs on one thread at a time (the sender, or host threads in
   // test mode). Taken before cs, never while holding it.
-  platform::CriticalSection processCs_;
+  platform::Mutex processCs_ ACQUIRED_BEFORE(cs);
   std::unique_ptr<TSenderThread> self_;              // set by Abandon: the thread frees the sender
   std::optional<frame::DetachedHostWork> detached_;  // set by Abandon, on the thread
   // The queue and the pipeline hold XML trees and parsers. Declared after
@@ -79,7 +79,7 @@ class TSenderThread {
   // may be ending.
   // Only the loop takes entries off the front, so the one in hand stays
   // where it is while it is processed and others are appended.
-  std::deque<TAcceptedXml> XMLs;  // guarded by cs
-  TTitlePipeline pipeline_;
+  std::deque<TAcceptedXml> XMLs GUARDED_BY(cs);
+  TTitlePipeline pipeline_ GUARDED_BY(processCs_);
   std::unique_ptr<platform::Thread> thread_;  // last: starts after, ends before the rest
 };

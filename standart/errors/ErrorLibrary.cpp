@@ -89,12 +89,12 @@ using Table = std::array<void*, kEntries.size()>;
 // only before it is published and never after, so a published table is read
 // without the lock.
 struct Binding {
-  platform::CriticalSection cs;
-  platform::DynamicLibrary library;
-  Table slots{};
-  bool published = false;
-  std::string unusable;  // the error of a missing required entry, once found
-  CutThrottle throttle;
+  platform::Mutex cs;
+  platform::DynamicLibrary library GUARDED_BY(cs);
+  Table slots GUARDED_BY(cs){};
+  bool published GUARDED_BY(cs) = false;
+  std::string unusable GUARDED_BY(cs);  // the error of a missing required entry, once found
+  CutThrottle throttle GUARDED_BY(cs);
 };
 
 }  // namespace
@@ -123,7 +123,7 @@ void* GetErrorProc(const platform::DynamicLibrary& library, std::string_view nam
 
 const Table& Bound() {
   Binding& b = TheBinding();
-  platform::Lock lock(b.cs);
+  platform::MutexLock lock(b.cs);
   if (b.published) return b.slots;
   if (!b.unusable.empty()) throw Exception(b.unusable);
   platform::DynamicLibrary loaded = platform::DynamicLibrary::Load(LibraryName());
@@ -192,7 +192,7 @@ void ThrottledCutErrorFile() {
   bool cut = false;
   {
     Binding& b = TheBinding();
-    platform::Lock lock(b.cs);
+    platform::MutexLock lock(b.cs);
     cut = b.throttle.ShouldCut(platform::TickCount());
   }
   if (cut) Required<CutErrorFileIfNeedProc>(table, kCutErrorFileIfNeed)();
