@@ -17,11 +17,11 @@
 #include <vector>
 
 #include "bench/Floor.h"
-#include "bench/MemoryProbe.h"
 #include "bench/ModuleSession.h"
 #include "bench/ShiftDocuments.h"
 #include "host/lib/ModuleStart.h"
 #include "host/lib/SubstituteHost.h"
+#include "platform/process_memory.h"
 
 #ifndef ORBVIDT_BENCH_MODULE
 #define ORBVIDT_BENCH_MODULE "orbvidt_srv.so"
@@ -234,16 +234,16 @@ int Throughput(const Options& o) {
   return 0;
 }
 
-void PrintSample(uint64_t docs, const bench::MemorySample& s, const bench::MemorySample& base) {
+void PrintSample(uint64_t docs, const platform::ProcessMemory& s, const platform::ProcessMemory& base) {
   std::printf("%12llu %12lld %12lld %14lld %14lld\n", static_cast<unsigned long long>(docs),
-              static_cast<long long>(s.rssKiB), static_cast<long long>(s.peakKiB),
+              static_cast<long long>(s.residentKiB), static_cast<long long>(s.peakKiB),
               static_cast<long long>(s.heapBytes), static_cast<long long>(s.heapBytes - base.heapBytes));
 }
 
 int Memory(const Options& o) {
   const std::vector<bench::ShiftDocument> shift = bench::ReadShift(o.shift);
   ScratchDir scratch;
-  const bench::MemorySample atStart = bench::SampleMemory();
+  const platform::ProcessMemory atStart = platform::SampleProcessMemory();
   // The host counts and checks every title command but keeps none, so its own
   // memory stays flat however many documents pass.
   host::SubstituteHost services;
@@ -256,7 +256,7 @@ int Memory(const Options& o) {
       ++malformed;
     return std::string();
   });
-  bench::MemorySample base;
+  platform::ProcessMemory base;
   {
     bench::ModuleSession session(o.module, services.Services());
     // Growth is counted from the end of a warm-up long enough for the log to
@@ -280,23 +280,23 @@ int Memory(const Options& o) {
       }
       if (i == warm) {
         if (!services.WaitForQueries(i, kWaitLimit)) throw std::runtime_error("the sender stopped sending");
-        base = bench::SampleMemory();
+        base = platform::SampleProcessMemory();
         PrintSample(0, base, base);
       } else if (i > warm && (i - warm) % every == 0) {
         if (!services.WaitForQueries(i, kWaitLimit)) throw std::runtime_error("the sender stopped sending");
-        PrintSample(i - warm, bench::SampleMemory(), base);
+        PrintSample(i - warm, platform::SampleProcessMemory(), base);
       }
       session.Deliver(shift[i % shift.size()].delivery);
     }
     if (!services.WaitForQueries(total, kWaitLimit)) throw std::runtime_error("title commands are missing");
-    const bench::MemorySample end = bench::SampleMemory();
+    const platform::ProcessMemory end = platform::SampleProcessMemory();
     PrintSample(o.docs, end, base);
     std::printf(
         "growth over %llu documents: RSS %+lld KiB, heap %+lld bytes; peak RSS %lld KiB (%lld KiB before "
         "the module was loaded)\n",
-        static_cast<unsigned long long>(o.docs), static_cast<long long>(end.rssKiB - base.rssKiB),
+        static_cast<unsigned long long>(o.docs), static_cast<long long>(end.residentKiB - base.residentKiB),
         static_cast<long long>(end.heapBytes - base.heapBytes), static_cast<long long>(end.peakKiB),
-        static_cast<long long>(atStart.rssKiB));
+        static_cast<long long>(atStart.residentKiB));
   }
   if (malformed.load() != 0) {
     std::fprintf(stderr, "%llu title commands lacked a title element\n",

@@ -117,6 +117,22 @@ xmlNode* AttachPrevTree(xmlDoc* doc, const xmlDoc* prev) {
   return element;
 }
 
+TTreeWithPrevious::TTreeWithPrevious(xml::DocPtr own, const xmlDoc* prev) : doc_(std::move(own)) {
+  copy_.reset(AttachPrevTree(doc_.get(), prev));
+}
+
+TTreeWithPrevious& TTreeWithPrevious::operator=(TTreeWithPrevious&& other) noexcept {
+  copy_.reset();
+  doc_ = std::move(other.doc_);
+  copy_ = std::move(other.copy_);
+  return *this;
+}
+
+xml::DocPtr TTreeWithPrevious::Release() && {
+  copy_.reset();
+  return std::move(doc_);
+}
+
 std::string StripXmlDeclaration(std::string_view text) {
   const size_t found = platform::FindIgnoringAsciiCase(text, kDeclaration);
   std::string out(text);

@@ -46,6 +46,28 @@ bool IsAttachableTree(std::string_view text, const xmlDoc* prev);
 // memory), leaving what it made inside `doc`.
 xmlNode* AttachPrevTree(xmlDoc* doc, const xmlDoc* prev);
 
+// A document's own tree, for a while with a copy of the previous document's
+// tree in it (AttachPrevTree): the copy goes again before the tree does, or
+// when Release hands the tree back.
+class TTreeWithPrevious {
+ public:
+  TTreeWithPrevious() = default;
+  explicit TTreeWithPrevious(xml::DocPtr own) : doc_(std::move(own)) {}
+  // Attaches `prev`; throws as AttachPrevTree, the tree then freed.
+  TTreeWithPrevious(xml::DocPtr own, const xmlDoc* prev);
+  TTreeWithPrevious(TTreeWithPrevious&&) = default;
+  TTreeWithPrevious& operator=(TTreeWithPrevious&& other) noexcept;
+  ~TTreeWithPrevious() { copy_.reset(); }
+
+  const xmlDoc* Doc() const { return doc_.get(); }
+  // The document's own tree, the copy taken out of it.
+  xml::DocPtr Release() &&;
+
+ private:
+  xml::DocPtr doc_;
+  xml::AttachedNodePtr copy_;  // inside doc_
+};
+
 // The text without its first "<?xml version="1.0" encoding="utf-8"?>", found
 // regardless of ASCII letter case; then, a declaration of another form that
 // starts the text ("<?xml" and a blank, up to the next "?>") goes as well. A

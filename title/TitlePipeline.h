@@ -15,6 +15,7 @@
 #include "platform/resources.h"
 #include "title/ApplyStylesheet.h"
 #include "title/DeliveryFilter.h"
+#include "title/PrevXml.h"
 
 struct TTitles {
   std::string Title;   // the situation title; empty when the situation has none
@@ -46,9 +47,11 @@ struct TTitleOutcome {
 
  private:
   friend class TTitlePipeline;
-  // What becomes the previous document once the command has gone out.
-  std::string nextPrevious_;
-  xml::DocPtr nextPreviousTree_;
+  // What becomes the previous document once the command has gone out: the
+  // document as delivered and its own tree.
+  std::string payload_;
+  TTreeWithPrevious own_;
+  xml::DocPtr joined_;  // Document parsed, when the previous document went in as text
 };
 
 // Used by one thread at a time.
@@ -64,11 +67,10 @@ class TTitlePipeline {
   // one.
   void KeepAsPrevious(TTitleOutcome&& outcome);
 
-  // The text and tree the stylesheets read.
-  struct TInput;
-
  private:
-  TInput WithPrevious(TAcceptedXml& Document, TTitleOutcome& outcome);
+  // The document with the previous one attached, as text, its tree in the
+  // outcome.
+  std::string WithPrevious(TAcceptedXml& Document, TTitleOutcome& outcome);
   std::string Apply(std::string_view resource, const xmlDoc& tree, TTitleOutcome& outcome);
 
   TStylesheetTransformer transformer_;  // holds the cached COMMON block

@@ -52,5 +52,11 @@ std::optional<std::vector<std::u16string>> ProcessErrorException::ErrorStack() c
     return std::nullopt;
   }
   const auto source = ComPtr<IErrorStackSource>::Adopt(static_cast<IErrorStackSource*>(raw));
-  return source->GetErrorStack();
+  std::vector<std::u16string> stack;
+  const int32_t count = source->GetErrorStackCount();
+  for (int32_t i = 0; i < count; ++i) {
+    const char16_t* frame = source->GetErrorStackFrame(i);
+    stack.emplace_back(frame ? frame : u"");
+  }
+  return stack;
 }

@@ -32,10 +32,16 @@ class IExceptionParam : public IUnknown {
 inline constexpr TGUID IID_IErrorStackSource = {
     0xADC5D395, 0x8B97, 0x4D0E, {0x84, 0x5A, 0xB6, 0x0A, 0xFB, 0xFB, 0xF1, 0x41}};
 
-// A parameter object that knows the error stack of its error.
+// A parameter object that knows the error stack of its error. It may come
+// from another binary, so it answers in types that binary can give: a count
+// and NUL-terminated UTF-16 frames.
 class IErrorStackSource : public IUnknown {
  public:
-  virtual std::vector<std::u16string> ORB_STDCALL GetErrorStack() = 0;
+  // The number of frames.
+  virtual int32_t ORB_STDCALL GetErrorStackCount() = 0;
+  // Frame `index` (0 the first), owned by the source and valid while it is
+  // held; nullptr when there is no such frame.
+  virtual const char16_t* ORB_STDCALL GetErrorStackFrame(int32_t index) = 0;
 
  protected:
   ~IErrorStackSource() = default;

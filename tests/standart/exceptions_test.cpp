@@ -101,7 +101,13 @@ class StackSource : public TInterfacedObject, public IErrorStackSource {
   }
   uint32_t ORB_STDCALL AddRef() override { return AddRefObject(); }
   uint32_t ORB_STDCALL Release() override { return ReleaseObject(); }
-  std::vector<std::u16string> ORB_STDCALL GetErrorStack() override { return {u"frame 1", u"frame 2"}; }
+  int32_t ORB_STDCALL GetErrorStackCount() override { return static_cast<int32_t>(frames_.size()); }
+  const char16_t* ORB_STDCALL GetErrorStackFrame(int32_t index) override {
+    return index >= 0 && size_t(index) < frames_.size() ? frames_[size_t(index)].c_str() : nullptr;
+  }
+
+ private:
+  std::vector<std::u16string> frames_{u"frame 1", u"frame 2"};
 };
 
 bool ParamObject::GetInterface(const TGUID& iid, void** out) {
