@@ -6,6 +6,7 @@
 
 #include "platform/ascii_case.h"
 #include "standart/stdtypes/Exception.h"
+#include "title/xml/Declaration.h"
 #include "title/xml/Lines.h"
 #include "title/xml/XmlDocument.h"
 
@@ -13,7 +14,6 @@ namespace {
 
 bool IsXmlBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-constexpr std::string_view kDeclaration = "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kOpen = "<PrevXML>";
 constexpr std::string_view kClose = "</PrevXML>";
@@ -93,7 +93,7 @@ bool TakesPrevTree(std::string_view text, size_t rootTagEnd, const xmlDoc* doc) 
 }
 
 bool IsAttachableTree(std::string_view text, const xmlDoc* prev) {
-  return text.starts_with(kDeclaration) && prev->intSubset == nullptr &&
+  return text.starts_with(xml::kUtf8Declaration) && prev->intSubset == nullptr &&
          xmlDocGetRootElement(prev) != nullptr;
 }
 
@@ -134,14 +134,14 @@ xml::DocPtr TTreeWithPrevious::Release() && {
 }
 
 std::string StripXmlDeclaration(std::string_view text) {
-  const size_t found = platform::FindIgnoringAsciiCase(text, kDeclaration);
+  const size_t found = platform::FindIgnoringAsciiCase(text, xml::kUtf8Declaration);
   std::string out(text);
   // A byte-order mark belongs to the declaration it stands before: inside
   // PrevXML it would leave the declaration behind it or be a stray character.
   const size_t mark = out.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
   if (found != std::string_view::npos) {
     const size_t from = found == mark ? 0 : found;
-    out.erase(from, found + kDeclaration.size() - from);
+    out.erase(from, found + xml::kUtf8Declaration.size() - from);
   }
   // Any other declaration would stand inside PrevXML, where none is allowed.
   static constexpr std::string_view kStart = "<?xml";

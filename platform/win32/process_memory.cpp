@@ -2,6 +2,7 @@
 
 // GetProcessMemoryInfo from kernel32 itself, without psapi.dll.
 #define PSAPI_VERSION 2
+#include <malloc.h>
 #include <windows.h>
 // windows.h first: psapi.h needs its types.
 #include <psapi.h>
@@ -10,16 +11,17 @@ namespace platform {
 
 ProcessMemory SampleProcessMemory() {
   ProcessMemory sample;
-  PROCESS_MEMORY_COUNTERS_EX counters{};
+  PROCESS_MEMORY_COUNTERS counters{};
   counters.cb = sizeof counters;
-  if (GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
-                           sizeof counters)) {
+  if (GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)) {
     sample.residentKiB = static_cast<int64_t>(counters.WorkingSetSize / 1024);
     sample.peakKiB = static_cast<int64_t>(counters.PeakWorkingSetSize / 1024);
-    // The process's private committed memory: its heaps and whatever else
-    // it allocated.
-    sample.heapBytes = static_cast<int64_t>(counters.PrivateUsage);
   }
+  // The C run-time's heap, block by block: the bytes handed out and not got
+  // back.
+  _HEAPINFO entry{};
+  while (_heapwalk(&entry) == _HEAPOK)
+    if (entry._useflag == _USEDENTRY) sample.heapBytes += static_cast<int64_t>(entry._size);
   return sample;
 }
 
