@@ -8,7 +8,9 @@
 
 namespace {
 
-constexpr std::string_view kStart = "Interface initialized ver ";
+// The start line's head; what follows it names what the module started with.
+constexpr std::string_view kStartHead = "Interface initialized";
+constexpr std::string_view kStartVersion = " ver ";
 constexpr std::string_view kStartLevel = ", log level ";
 constexpr std::string_view kReceived = "OnReceiveXml: ";
 constexpr std::string_view kReceiveFailed = "OnReceiveXml failed: ";
@@ -142,7 +144,7 @@ std::optional<LogLineKind> ReadMessage(std::string_view message, int32_t& code, 
     return LogLineKind::ReceiveFailed;
   }
   if (TransformFailure(message, rest)) return LogLineKind::TransformFailed;
-  if (message.starts_with(kStart)) return LogLineKind::Start;
+  if (message.starts_with(kStartHead)) return LogLineKind::Start;
   if (message == kPreviousInRoot) return LogLineKind::PreviousInRoot;
   if (message == kDestroyBegin) return LogLineKind::DestroyBegin;
   if (message == kDestroyEnd) return LogLineKind::DestroyEnd;
@@ -161,7 +163,8 @@ bool TLogWriter::TestMode() const noexcept { return log_ && log_->TestMode(); }
 void TLogWriter::Start(int32_t version, int32_t logLevel) const noexcept {
   if (!Writes(0)) return;
   try {
-    Stamped(log_, 0, kStart, std::to_string(version), kStartLevel, std::to_string(logLevel));
+    Stamped(log_, 0, kStartHead, kStartVersion, std::to_string(version), kStartLevel,
+            std::to_string(logLevel));
   } catch (...) {
     // Only the numbers' texts can fail (memory); the line is lost.
   }
