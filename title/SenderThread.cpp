@@ -35,14 +35,27 @@ class ProcessingMark {
 }  // namespace
 
 TSenderThread::TSenderThread(TLogThread& log, int32_t dllVersion)
-    : log_(&log), testMode_(log.TestMode()), pipeline_(log.TestMode(), dllVersion) {
+    : log_(&log), testMode_(log.TestMode()), pipeline_(std::in_place, log.TestMode(), dllVersion) {
   thread_ = std::make_unique<platform::Thread>([this] { Execute(); });
 }
 
 TSenderThread::~TSenderThread() {
   Terminate();
-  // thread_ goes first among the members: it joins before anything the loop
-  // uses is freed.
+  // The thread ends before anything it uses is freed (on the thread itself,
+  // abandoned, it is let go and ends right after this).
+  thread_.reset();
+  // The queue and the pipeline hold XML trees and parsers: an abandoned
+  // sender frees them while DONEDLL still waits for it, not while the
+  // process and the XML library may be ending.
+  {
+    platform::MutexLock lock(cs);
+    XMLs.clear();
+  }
+  {
+    platform::MutexLock lock(processCs_);
+    pipeline_.reset();
+  }
+  detached_.reset();
 }
 
 void TSenderThread::Deliver(TAcceptedXml document) {
@@ -129,7 +142,7 @@ void TSenderThread::Execute() {
 void TSenderThread::ProcessXml(TAcceptedXml Document) {
   platform::MutexLock lock(processCs_);
   ProcessingMark mark(this);
-  TTitleOutcome outcome = pipeline_.ProcessXml(std::move(Document));
+  TTitleOutcome outcome = pipeline_->ProcessXml(std::move(Document));
   if (outcome.PreviousLeftOut) {
     try {
       std::rethrow_exception(outcome.PreviousLeftOut);
@@ -144,7 +157,7 @@ void TSenderThread::ProcessXml(TAcceptedXml Document) {
     log_.TransformFailed(failed.Resource, failed.Message);
   if (outcome.Failure) std::rethrow_exception(outcome.Failure);
   SendTitles(outcome);
-  pipeline_.KeepAsPrevious(std::move(outcome));
+  pipeline_->KeepAsPrevious(std::move(outcome));
 }
 
 void TSenderThread::SendTitles(const TTitleOutcome& outcome) {

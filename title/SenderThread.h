@@ -73,13 +73,9 @@ class TSenderThread {
   platform::Mutex processCs_ ACQUIRED_BEFORE(cs);
   std::unique_ptr<TSenderThread> self_;              // set by Abandon: the thread frees the sender
   std::optional<frame::DetachedHostWork> detached_;  // set by Abandon, on the thread
-  // The queue and the pipeline hold XML trees and parsers. Declared after
-  // detached_, they are freed before it: an abandoned sender frees them while
-  // DONEDLL still waits for it, not while the process and the XML library
-  // may be ending.
   // Only the loop takes entries off the front, so the one in hand stays
   // where it is while it is processed and others are appended.
   std::deque<TAcceptedXml> XMLs GUARDED_BY(cs);
-  TTitlePipeline pipeline_ GUARDED_BY(processCs_);
-  std::unique_ptr<platform::Thread> thread_;  // last: starts after, ends before the rest
+  std::optional<TTitlePipeline> pipeline_ GUARDED_BY(processCs_);
+  std::unique_ptr<platform::Thread> thread_;  // started once every other member exists
 };
