@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "frame/HostCall.h"
 #include "frame/XmlQuery.h"
 #include "logging/LogThreadUnit.h"
 #include "platform/codepage.h"
@@ -149,5 +150,8 @@ void TSenderThread::Execute() {
 void TSenderThread::ProcessLocked(TAcceptedXml& item) {
   platform::Lock lock(processCs_);
   ProcessingMark mark(this);
+  // A host failing where nothing can pass its failure on (releasing a
+  // reference, freeing the answer) still leaves a line.
+  const frame::HostFailureLog hostFailures([this](std::string_view line) { LogWithTime(log_, 0, line); });
   pipeline_.ProcessXml(item);
 }

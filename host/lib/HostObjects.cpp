@@ -50,7 +50,8 @@ struct ObjectSlots {
     if (obj == nullptr) return 0;
     for (auto& [guid, offered] : static_cast<HostObject*>(obj)->interfaces) {
       if (guid == *iid) {
-        Call<AddRefFn>(offered, 1);
+        // The host's own object, counted directly.
+        reinterpret_cast<AddRefFn>(InterfaceSlot(offered, 1))(offered);
         *intf = offered;
         return 1;
       }
