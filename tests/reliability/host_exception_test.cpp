@@ -8,6 +8,8 @@
 #include <tuple>
 
 #include "frame/HostSlots.h"
+#include "frame/TQ3Contract.h"
+#include "host/lib/ModuleStart.h"
 #include "reliability/failing_query.h"
 #include "reliability/host_faults.h"
 #include "support/host_failures.h"
@@ -133,6 +135,59 @@ TEST_P(HostRaisesInACall, TheDocumentEndsAndTheServiceGoesOn) {
   EXPECT_EQ(host_.ServicesRefs(), site.leftServicesRefs);
   EXPECT_EQ(host_.QueryInterfaceRefs(), site.leftQueryRefs);
   EXPECT_EQ(host_.LiveHostStrings(), site.leftStrings);
+}
+
+// A host call made while GetTQ3ServerInterface makes the object, and the
+// result its failure gives.
+struct StartCall {
+  const char* name;
+  int slot;
+  int skip;  // calls of the slot before it
+  int32_t result;
+};
+
+const StartCall kStartCalls[] = {
+    {"HoldingTheHost", 1, 0, kExceptionRaised},
+    {"DatabaseVersion", hostslots::kGetIntSysParameter, 0, kExceptionRaised},
+    {"TestMode", hostslots::kGetIntSysParameter, 1, kInitializationError},
+    {"LogName", hostslots::kGetStrSetting, 0, kInitializationError},
+    {"LogLevel", hostslots::kGetIntSetting, 0, kInitializationError},
+};
+
+void PrintTo(const StartCall& call, std::ostream* os) { *os << call.name; }
+
+using StartCase = std::tuple<StartCall, platform::HostRaise>;
+
+class HostRaisesWhileStarting : public ServiceFixture, public ::testing::WithParamInterface<StartCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Calls, HostRaisesWhileStarting,
+                         ::testing::Combine(::testing::ValuesIn(kStartCalls),
+                                            test_support::HostRaiseValues()),
+                         [](const ::testing::TestParamInfo<StartCase>& info) {
+                           return std::string(std::get<0>(info.param).name) + "_" +
+                                  std::get<1>(info.param).name;
+                         });
+
+// The failed call leaves no object behind, half made or registered: asking
+// again makes a working one, and every host reference comes back.
+TEST_P(HostRaisesWhileStarting, GivesAFailureAndNoObjectAndTheNextStartWorks) {
+  const auto& [call, how] = GetParam();
+  host::ConfigureService(host_, {.testMode = false, .logLevel = 0, .logFile = logPath_});
+  host_.RaiseIn(Table::Services, call.slot, how, "host failed", 1, call.skip);
+  host::ServerInterfaceRef failed;
+  {
+    const test_platform::HostFloatingPointState fpu;
+    EXPECT_EQ(host::StartModule(*module_, host_.Services(), 1, failed), call.result);
+    fpu.ExpectUnchanged("GetTQ3ServerInterface");
+  }
+  EXPECT_EQ(host_.RaisedCount(), 1);
+  EXPECT_FALSE(failed);
+  Start(/*testMode=*/false, /*logLevel=*/0);
+  EXPECT_EQ(Deliver(NewOrderNamed(u"first")), 0);
+  EXPECT_EQ(SentOrders(1), std::vector<std::string>{"first"});
+  TearDown();
+  EXPECT_EQ(host_.ServicesRefs(), 0);
+  EXPECT_EQ(host_.QueryInterfaceRefs(), 0);
 }
 
 }  // namespace
