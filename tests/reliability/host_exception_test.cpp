@@ -5,6 +5,7 @@
 // nothing can pass the failure on, a level-0 line) and the service goes on.
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <tuple>
 
 #include "frame/HostSlots.h"
@@ -112,9 +113,15 @@ TEST_P(HostRaisesInACall, TheDocumentEndsAndTheServiceGoesOn) {
     EXPECT_EQ(Deliver(NewOrderNamed(u"first")), 0);
     fpu.ExpectUnchanged("the delivery that raised");
     EXPECT_EQ(Deliver(NewOrderNamed(u"second")), 0);
-    EXPECT_EQ(Deliver(NewOrderNamed(u"third")), 0);
     fpu.ExpectUnchanged("the deliveries after it");
   }
+  // Another host thread's delivery returns and is sent: nothing of the
+  // failed one is still held.
+  std::thread([&] {
+    const test_platform::HostFloatingPointState fpu;
+    EXPECT_EQ(Deliver(NewOrderNamed(u"third")), 0);
+    fpu.ExpectUnchanged("a delivery from another thread");
+  }).join();
   const bool fails = *site.dropped == '\0';
   const std::vector<std::string> sent = SentOrders(site.received ? 3 : 2);
   const std::string log = LogText();
