@@ -138,7 +138,12 @@ TEST_P(HostRaisesInACall, TheDocumentEndsAndTheServiceGoesOn) {
     EXPECT_EQ(Reports(), std::vector<Report>{});
     EXPECT_TRUE(Contains(log, site.dropped + HostFailureMessage(how, "host failed") + "\r\n")) << log;
   }
-  TearDown();
+  {
+    // Release and DONEDLL end the sender and the log in the host's state too.
+    const test_platform::HostFloatingPointState fpu;
+    TearDown();
+    fpu.ExpectUnchanged("Release and DONEDLL");
+  }
   EXPECT_EQ(host_.ServicesRefs(), site.leftServicesRefs);
   EXPECT_EQ(host_.QueryInterfaceRefs(), site.leftQueryRefs);
   EXPECT_EQ(host_.LiveHostStrings(), site.leftStrings);
