@@ -6,9 +6,7 @@
 
 #include <tuple>
 
-#include "frame/HostServices.h"
-#include "frame/InterfaceCommon.h"
-#include "host/lib/SubstituteHost.h"
+#include "frame/HostObjectsFixture.h"
 #include "platform/register_convention.h"
 #include "standart/stdtypes/Exception.h"
 #include "support/host_failures.h"
@@ -203,18 +201,7 @@ void PrintTo(const HelperCall& call, std::ostream* os) { *os << call.name; }
 
 using RaiseCase = std::tuple<HelperCall, platform::HostRaise>;
 
-class HostObjectRaises : public ::testing::TestWithParam<RaiseCase> {
- protected:
-  void SetUp() override { frame::SetHostServices(host_.Services()); }
-  void TearDown() override {
-    object_.reset();
-    frame::ReleaseHostServices();
-    EXPECT_EQ(host_.HeldInterfaceRefs(), 0) << "a host interface reference was kept";
-  }
-
-  host::SubstituteHost host_;
-  ComPtr<tInterfaceCommon> object_{TInterfacedObject::Make<tInterfaceCommon>(1)};
-};
+class HostObjectRaises : public HostObjectsFixture, public ::testing::WithParamInterface<RaiseCase> {};
 
 INSTANTIATE_TEST_SUITE_P(Helpers, HostObjectRaises,
                          ::testing::Combine(::testing::ValuesIn(kCalls), test_support::HostRaiseValues()),
