@@ -46,7 +46,8 @@ std::string WithoutTimeAndVersion(const std::string& log) {
   static const std::regex kStamp(R"((^|\n)\d\d\.\d\d\.\d{4} \d\d:\d\d:\d\d:\d{3})");
   std::string masked = std::regex_replace(log, kStamp, "$1<time>");
   const std::string started = "<time> Interface initialized ver 1 (" ORBVIDT_VERSION ")";
-  if (masked.starts_with(started)) masked.replace(0, started.size(), "<time> Interface initialized ver 1 (<version>)");
+  if (masked.starts_with(started))
+    masked.replace(0, started.size(), "<time> Interface initialized ver 1 (<version>)");
   return masked;
 }
 

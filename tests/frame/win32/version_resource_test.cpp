@@ -1,9 +1,8 @@
 // The version resource of the module and of tq3host.exe, read back with
 // Windows' own version API as the file properties dialog reads it: the
 // build's version and commit, the file's own name and kind.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <cstdlib>
 #include <string>
