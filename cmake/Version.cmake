@@ -4,12 +4,10 @@
 # the four numbers of a Windows version resource (the tag's, else the
 # project's, with the commits since the tag last).
 #
-# Included by the project, it adds the target orbvidt_version, which writes
-# the header orbvidt_version.h at every build (its time stamp changes only
-# with its text), and orbvidt_version_resource(). Run as a script it writes
-# the header, or prints VERSION with -DPRINT=ON:
-#
-#   cmake -DSOURCE_DIR=. -DPROJECT_VERSION=1.0 -DPRINT=ON -P cmake/Version.cmake
+# Included by the project, it adds the header orbvidt_version.h (the target
+# orbvidt_version, whose users see it), written anew at every build by this
+# file run as a script (its time stamp changes only with its text), and
+# orbvidt_version_resource(). scripts/release reads VERSION from the header.
 
 function(orbvidt_read_version source_dir project_version)
   find_package(Git QUIET)
@@ -75,11 +73,7 @@ endfunction()
 
 if(CMAKE_SCRIPT_MODE_FILE)
   orbvidt_read_version("${SOURCE_DIR}" "${PROJECT_VERSION}")
-  if(PRINT)
-    execute_process(COMMAND ${CMAKE_COMMAND} -E echo "${ORBVIDT_VERSION}")
-  else()
-    orbvidt_write_version_header("${OUTPUT}")
-  endif()
+  orbvidt_write_version_header("${OUTPUT}")
   return()
 endif()
 
