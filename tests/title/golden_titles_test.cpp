@@ -40,14 +40,14 @@ bool Writing() {
 }
 
 // The log with every time stamp that starts a line replaced by "<time>" and
-// the build's version in the start line by "<version>": the recorded logs
-// hold for every build.
+// the build's version in the first line, the start line, by "<version>": the
+// recorded logs hold for every build.
 std::string WithoutTimeAndVersion(const std::string& log) {
   static const std::regex kStamp(R"((^|\n)\d\d\.\d\d\.\d{4} \d\d:\d\d:\d\d:\d{3})");
   std::string masked = std::regex_replace(log, kStamp, "$1<time>");
-  const std::string started = "<time> Interface initialized ver 1 (" ORBVIDT_VERSION ")";
-  if (masked.starts_with(started))
-    masked.replace(0, started.size(), "<time> Interface initialized ver 1 (<version>)");
+  const std::string version = "(" ORBVIDT_VERSION ")";
+  const size_t at = masked.find(version);
+  if (at != std::string::npos && at < masked.find('\n')) masked.replace(at, version.size(), "(<version>)");
   return masked;
 }
 
