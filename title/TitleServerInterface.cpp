@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "orbvidt_version.h"
 #include "platform/codepage.h"
 #include "title/DeliveryFilter.h"
 #include "title/FailureReport.h"
@@ -81,8 +82,8 @@ int32_t TORBVideoTitleServerInterface::Initialize() {
   LogThread = std::make_unique<TLogThread>(logLevel, std::move(logName), testMode);
   Sender = std::make_unique<TSenderThread>(*LogThread, CurrentDLLVersion());
   if (LogThread->Enabled(0))
-    LogMessage(0, "Interface initialized ver " + std::to_string(CurrentDLLVersion()) + ", log level " +
-                      std::to_string(LogThread->LogLevel()));
+    LogMessage(0, "Interface initialized ver " + std::to_string(CurrentDLLVersion()) +
+                      " (" ORBVIDT_VERSION "), log level " + std::to_string(LogThread->LogLevel()));
   return 0;
 }
 

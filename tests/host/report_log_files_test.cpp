@@ -90,8 +90,10 @@ TEST_F(ShiftFiles, RotatedAndZippedFilesGiveTheRowsInTheOrderWritten) {
 }
 
 TEST_F(ShiftFiles, AReplayShowsOnlyWhatFollowsItsStart) {
-  const std::string start = Stamped("Interface initialized ver 1, log level 256");
-  const std::string older = Write("orbvidt.tx1", start + Order("old") + start + Order("1"));
+  // The start line of an earlier module and the one that names its version.
+  const std::string earlier = Stamped("Interface initialized ver 1, log level 256");
+  const std::string start = Stamped("Interface initialized ver 1 (1.2-3-g0123456789ab), log level 256");
+  const std::string older = Write("orbvidt.tx1", earlier + Order("old") + start + Order("1"));
   const std::string live = Write("orbvidt.log", Order("2") + start + Order("3"));
   EXPECT_EQ(Tables({live, older}, true), (std::vector<std::string>{"3"}));
   EXPECT_EQ(Tables({live, older}, false), (std::vector<std::string>{"old", "1", "2", "3"}));
