@@ -2,9 +2,14 @@
 // in, end up as markup, or run as script.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <regex>
+#include <set>
 #include <sstream>
 
 #include "host/cli/report/Json.h"
+#include "host/cli/report/PageFormat.h"
 #include "host/cli/report/ReportPage.h"
 
 namespace {
@@ -53,7 +58,7 @@ TEST(ReportPage, DataStaysInItsBlockAndOnlyThePageScriptRuns) {
   summary.parts = {hostile};
 
   std::ostringstream out;
-  ReportPage page(out, "0123456789abcdef0123456789abcdef");
+  ReportPage page(out, "0123456789abcdef0123456789abcdef", PageOptions{});
   page.Begin();
   page.Add(row);
   page.Finish(summary);
@@ -66,19 +71,44 @@ TEST(ReportPage, DataStaysInItsBlockAndOnlyThePageScriptRuns) {
     const size_t end = html.find("</script>", at);
     ASSERT_NE(end, std::string::npos);
     const std::string tag = html.substr(at, html.find('>', at) - at);
+    const std::string data = html.substr(at + tag.size() + 1, end - at - tag.size() - 1);
     if (tag.find("type=\"application/json\"") != std::string::npos) {
       // A data block holds JSON only, without a single '<' of its own.
-      const std::string data = html.substr(at + tag.size() + 1, end - at - tag.size() - 1);
       EXPECT_EQ(data.find('<'), std::string::npos) << data;
+    } else if (tag.find("type=\"application/octet-stream\"") != std::string::npos) {
+      // The documents: base64 alone.
+      EXPECT_EQ(data.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="),
+                std::string::npos)
+          << data;
     } else {
       EXPECT_EQ(tag, "<script nonce=\"0123456789abcdef0123456789abcdef\"");
       ++nonced;
     }
   }
-  EXPECT_EQ(scripts, 3u);  // the rows, the summary, the page's script
+  EXPECT_EQ(scripts, 4u);  // the rows, their documents, the summary, the page's script
   EXPECT_EQ(nonced, 1u);
   EXPECT_NE(html.find("script-src 'nonce-0123456789abcdef0123456789abcdef'"), std::string::npos);
   EXPECT_NE(html.find("default-src 'none'"), std::string::npos);
+}
+
+// The script reads every field of the format by its name, and no name the
+// format does not have.
+TEST(ReportPage, TheScriptUsesExactlyTheFormatsNames) {
+  const std::string script(kPageScript);
+  std::set<std::string> used;
+  const std::regex reference(R"(\b(ROW|SUMMARY|STATION|KIND|MARK|DOC)\.([A-Za-z]+))");
+  for (std::sregex_iterator it(script.begin(), script.end(), reference), end; it != end; ++it)
+    used.insert((*it)[1].str() + "." + (*it)[2].str());
+  std::set<std::string> defined;
+  for (const auto& table : kPageFormat)
+    for (const char* field : table.fields) defined.insert(std::string(table.name) + "." + field);
+  std::vector<std::string> unknown, unused;
+  std::set_difference(used.begin(), used.end(), defined.begin(), defined.end(), std::back_inserter(unknown));
+  std::set_difference(defined.begin(), defined.end(), used.begin(), used.end(), std::back_inserter(unused));
+  EXPECT_EQ(unknown, std::vector<std::string>{}) << "names the format does not have";
+  EXPECT_EQ(unused, std::vector<std::string>{}) << "fields the script never reads";
+  const std::string tables = FormatScript();
+  EXPECT_NE(tables.find("var ROW = {number: 0, kind: 1,"), std::string::npos) << tables;
 }
 
 TEST(ReportPage, EveryPageHasANonceOfItsOwn) {

@@ -105,4 +105,13 @@ void AppendJsonStrings(std::string& out, const std::vector<std::string>& texts) 
   out += ']';
 }
 
+void JsonRecord::AppendTo(std::string& out) const {
+  out += '[';
+  for (size_t i = 0; i < values_.size(); ++i) {
+    if (i > 0) out += ',';
+    out += values_[i];
+  }
+  out += ']';
+}
+
 }  // namespace tq3host::report

@@ -12,4 +12,39 @@ namespace tq3host::report {
 void AppendJsonString(std::string& out, std::string_view text);
 void AppendJsonStrings(std::string& out, const std::vector<std::string>& texts);
 
+// A JSON array of a fixed number of elements set in any order by position;
+// an element not set is null.
+class JsonRecord {
+ public:
+  explicit JsonRecord(size_t size) : values_(size, "null") {}
+  template <typename Field>
+  void Text(Field f, std::string_view text) {
+    std::string& v = At(f);
+    v.clear();
+    AppendJsonString(v, text);
+  }
+  template <typename Field>
+  void Texts(Field f, const std::vector<std::string>& texts) {
+    std::string& v = At(f);
+    v.clear();
+    AppendJsonStrings(v, texts);
+  }
+  template <typename Field>
+  void Number(Field f, long long value) {
+    At(f) = std::to_string(value);
+  }
+  template <typename Field>
+  void Raw(Field f, std::string json) {
+    At(f) = std::move(json);
+  }
+  void AppendTo(std::string& out) const;
+
+ private:
+  template <typename Field>
+  std::string& At(Field f) {
+    return values_.at(static_cast<size_t>(f));
+  }
+  std::vector<std::string> values_;
+};
+
 }  // namespace tq3host::report

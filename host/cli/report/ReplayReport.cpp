@@ -39,7 +39,7 @@ void ReplayReport::Write() const {
     if (fs::exists(rotated)) files.push_back(rotated.string());
   }
   if (fs::exists(options_.logFile)) files.push_back(options_.logFile);
-  const ShiftSummary summary = WriteShiftReport(files, options_.report, true);
+  const ShiftSummary summary = WriteShiftReport(RequestOf(options_, files, true));
   std::printf("%s\n", ReportLine(options_.report, summary).c_str());
 }
 

@@ -17,7 +17,7 @@ import sys
 import tempfile
 import urllib.parse
 
-CHROMIUM_FLAGS = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+CHROMIUM_FLAGS = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--virtual-time-budget=10000",
                   "--disable-background-networking", "--disable-component-update", "--disable-sync"]
 
 
@@ -123,27 +123,29 @@ def no_script_ran(page, check, what):
 def sample_shift(args, browser, check):
     page = os.path.join(args.work, "sample.html")
     out = run([args.tq3host, "replay", "--report", page])
-    check.true("shift report %s: 24 title commands, 0 failures, 0 unreadable, 4 for a second look" % page in out,
+    check.true("shift report %s: 24 title commands, 0 failures, 0 unreadable, 8 for a second look" % page in out,
                "replay --report names the page and its counts:\n" + out)
 
     view = browser.open(page)
     check.equal(view.body.get("data-ready"), "24", "rows read by the page")
     check.equal([r["n"] for r in view.rows], list(range(1, 25)), "rows shown, in order")
     check.equal({r["n"]: r["marks"] for r in view.rows if r["marks"]},
-                {8: ["Void"], 15: ["Drawer opened"], 21: ["Pre-check deleted"], 22: ["Order deleted", "Void"]},
+                {7: ["lowered", "manager"], 8: ["removed", "manager"], 10: ["manager"], 15: ["drawer"],
+                 19: ["manager"], 20: ["manager"], 21: ["precheck-deleted", "manager"],
+                 22: ["order-deleted", "removed", "manager"]},
                 "second-look marks")
     check.true(all("marked" in r["classes"] for r in view.rows if r["marks"]), "marked rows stand out")
     first = view.row(1)["cells"]
     check.equal([first.get(c) for c in ("time", "station", "event", "person")],
-                ["2026-12-22 09:00:04", "1 Hall cash 1", "21 Log-in", "Anna Petrova"], "the first row")
+                ["2026-12-22 09:00:04", "1 Hall cash 1", "Log-in", "Anna Petrova"], "the first row")
     deleted = view.row(22)
     check.equal([deleted["cells"].get("event"), deleted["cells"].get("station"), deleted["subs"].get("person")],
-                ["14 Order deleted", "2 Bar cash 2", "confirmed by Irina Sokolova"], "the deleted order")
+                ["Order deleted", "2 Bar cash 2", "confirmed by Irina Sokolova"], "the deleted order")
     check.true("2026-12-22 09:00:04 \u2013 2026-12-22 18:02:00" in view.ids.get("summary", ""),
                "the header's time span")
 
     for fragment, rows, shown in [("kind=14", [22], "1 of 24 rows"),
-                                  ("station=2&look=1", [21, 22], "2 of 24 rows"),
+                                  ("station=2&look=1", [19, 20, 21, 22], "4 of 24 rows"),
                                   ("q=" + urllib.parse.quote("bar CASH"), [2] + list(range(18, 24)), "7 of 24 rows")]:
         view = browser.open(page, fragment)
         check.equal([r["n"] for r in view.rows], rows, "rows for #" + fragment)
@@ -222,16 +224,16 @@ def hostile_shift(args, browser, check):
     for r in view.rows:
         by_key.setdefault(r["key"], []).append(r)
     check.equal(view.rows[-2]["key"], "unreadable", "the unreadable text stands where the log has it")
-    check.equal(view.rows[-2]["marks"], ["Unreadable log text"], "the unreadable text is marked")
-    check.equal(view.rows[-1]["subs"].get("event"), "Error 101: appended by the test", "the last failure")
-    check.true(any("Error 2433: Exception processing XML" in r["subs"].get("event", "")
+    check.equal(view.rows[-2]["marks"], ["unreadable"], "the unreadable text is marked")
+    check.equal(view.rows[-1]["subs"].get("event"),
+                "The document could not be processed or its title not sent (error 101)", "the last failure")
+    check.true(any(r["subs"].get("event", "") == "A delivery from the cash server could not be read (error 2433)"
                    for r in by_key.get("failure", [])), "the refused delivery is a failure row")
     check.equal(view.row(by_key["21"][0]["n"])["cells"].get("person"), HOSTILE["person"], "a person named <script>")
     check.equal(by_key["11"][0]["cells"].get("table"), HOSTILE["table"], "a table named </script>")
     check.equal(by_key["6"][0]["cells"].get("station"), "1 " + HOSTILE["station"], "a station named <svg>")
     check.equal(sorted(m for r in view.rows for m in r["marks"]),
-                sorted(["Discount", "Payment cancelled", "Drawer opened", "Failure", "Failure",
-                        "Unreadable log text"]), "marks")
+                sorted(["discount", "payment-cancelled", "drawer", "failure", "failure", "unreadable"]), "marks")
     check.equal(by_key["3"][1]["cells"].get("person"), "Line\n24.12.2026 09:00:00:000 Error 101: forged",
                 "a forged time stamp inside a name stays part of the name")
 
@@ -240,9 +242,11 @@ def hostile_shift(args, browser, check):
     check.equal(sorted(r["key"] for r in view.rows), ["11", "21"], "rows found for <script>")
 
     opened = by_key["3"][0]["n"]
-    view = browser.open(page, "look=1&row=%d" % opened)
-    no_script_ran(view, check, "#look=1&row=")
-    check.equal(len(view.rows), 6, "second-look rows")
+    view = browser.open(page, "look=1")
+    check.equal(len(view.rows), 5, "second-look rows: discounts do not count unless chosen")
+    view = browser.open(page, "look=1&second=discount,failure&row=%d" % opened)
+    no_script_ran(view, check, "#look=1&second=&row=")
+    check.equal(len(view.rows), 3, "second-look rows for discounts and failures")
     details = view.details[0] if view.details else ""
     check.true(attribute(HOSTILE["dish"]) in details and attribute(HOSTILE["img"]) in details,
                "the open row shows the hostile names inside its XML as text:\n" + details[:3000])

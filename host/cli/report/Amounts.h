@@ -1,0 +1,21 @@
+#pragma once
+// Money and quantities as the documents write them: hundredths and
+// thousandths as integers in the order document, decimals with or without a
+// leading zero ("6.20", ".50", "-.60", "2") in the titles and records.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tq3host::report {
+
+// The decimal text as an integer of `decimals` places ("6.2" with 2 gives
+// 620); none for anything else ("NaN", "", "1e3", more places than given).
+std::optional<int64_t> ReadFixed(std::string_view text, int decimals);
+
+// Hundredths as money: "-12.50".
+std::string FormatMoney(int64_t hundredths);
+// Thousandths as a quantity without needless zeros: "2", "1.5", "0.125".
+std::string FormatQuantity(int64_t thousandths);
+
+}  // namespace tq3host::report
