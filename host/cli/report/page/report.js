@@ -262,7 +262,7 @@
     });
     return { totals: totals, order: order };
   }
-  function totalsTable(caption, filterName, keyOf, nameOf, sortKeys) {
+  function totalsTable(caption, filterName, column, keyOf, nameOf, sortKeys) {
     var all = totalsOf(keyOf);
     var keys = all.order.slice();
     keys.sort(sortKeys);
@@ -270,7 +270,7 @@
     table.id = 'totals-' + filterName;
     table.appendChild(el('caption', null, caption));
     var head = el('tr');
-    [caption.replace(/^By /, ''), 'Rows'].concat(WORTH.map(function (w) { return w[2]; }), ['Drawer openings'])
+    [column, 'Rows'].concat(WORTH.map(function (w) { return w[2]; }), ['Drawer openings'])
       .forEach(function (title) { head.appendChild(el('th', null, title)); });
     table.appendChild(el('thead')).appendChild(head);
     var body = el('tbody');
@@ -322,9 +322,9 @@
   }
   var totals = el('section', 'totals-section');
   totals.appendChild(el('h2', null, 'Totals'));
-  totals.appendChild(totalsTable('By person', 'person', function (r) { return r[ROW.person]; },
+  totals.appendChild(totalsTable('By person', 'person', 'Person', function (r) { return r[ROW.person]; },
     function (key) { return key; }, function (a, b) { return a < b ? -1 : a > b ? 1 : 0; }));
-  totals.appendChild(totalsTable('By station', 'station', function (r) { return r[ROW.station]; }, stationText,
+  totals.appendChild(totalsTable('By station', 'station', 'Station', function (r) { return r[ROW.station]; }, stationText,
     function (a, b) { return (Number(a) || 0) - (Number(b) || 0) || (a < b ? -1 : a > b ? 1 : 0); }));
   header.appendChild(totals);
 
