@@ -8,9 +8,9 @@ namespace tq3host::report {
 
 namespace {
 
-// Fast rather than smallest: the page is written in one pass over a whole
-// shift, and blocks of similar documents compress well even so.
-constexpr int kLevel = 3;
+// zlib's default: a third of the size of its fastest level, for a fifth of
+// the time the page takes to write (docs/performance.md).
+constexpr int kLevel = 6;
 
 std::string Base64(const unsigned char* data, size_t size) {
   static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";

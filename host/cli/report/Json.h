@@ -9,19 +9,25 @@
 
 namespace tq3host::report {
 
-void AppendJsonString(std::string& out, std::string_view text);
+// Markup::Escaped writes '<', '>' and '&' as \u escapes, for JSON that
+// stands in the page; Markup::Kept leaves them, for JSON that reaches the
+// page only compressed.
+enum class Markup { Escaped, Kept };
+
+void AppendJsonString(std::string& out, std::string_view text, Markup markup = Markup::Escaped);
 void AppendJsonStrings(std::string& out, const std::vector<std::string>& texts);
 
 // A JSON array of a fixed number of elements set in any order by position;
 // an element not set is null.
 class JsonRecord {
  public:
-  explicit JsonRecord(size_t size) : values_(size, "null") {}
+  explicit JsonRecord(size_t size, Markup markup = Markup::Escaped)
+      : values_(size, "null"), markup_(markup) {}
   template <typename Field>
   void Text(Field f, std::string_view text) {
     std::string& v = At(f);
     v.clear();
-    AppendJsonString(v, text);
+    AppendJsonString(v, text, markup_);
   }
   template <typename Field>
   void Texts(Field f, const std::vector<std::string>& texts) {
@@ -45,6 +51,7 @@ class JsonRecord {
     return values_.at(static_cast<size_t>(f));
   }
   std::vector<std::string> values_;
+  Markup markup_;
 };
 
 }  // namespace tq3host::report

@@ -19,9 +19,9 @@ enum class RowField : size_t {
   written,       // the log's time
   writtenAfter,  // a row without a time of its own: the log's time before it
   station,
-  stationName,
-  event,  // the event's name
-  documentName,
+  stationName,   // null when the summary's name for the station
+  event,         // the event's name; null when the summary's name for its kind
+  documentName,  // the host's name for the event; null when the same as the event's
   person,
   manager,
   table,

@@ -72,9 +72,17 @@ void ReportPage::Add(const ShiftRow& row) {
   r.Text(RowField::written, row.logTime);
   r.Text(RowField::writtenAfter, row.writtenAfter);
   r.Text(RowField::station, f.stationCode);
-  r.Text(RowField::stationName, f.stationName);
-  r.Text(RowField::event, SituationName(f.situation, f.documentName));
-  r.Text(RowField::documentName, f.documentName);
+  // Names the summary gives for the station and the event are not written
+  // again on each row.
+  if (!f.stationCode.empty()) {
+    std::string& known = stationNames_[f.stationCode];
+    if (known.empty()) known = f.stationName;
+    if (f.stationName != known) r.Text(RowField::stationName, f.stationName);
+  }
+  const std::string event = SituationName(f.situation, f.documentName);
+  if (row.kind == RowKind::Command && kindNames_.emplace(KindKey(row), event).first->second != event)
+    r.Text(RowField::event, event);
+  if (f.documentName != event) r.Text(RowField::documentName, f.documentName);
   r.Text(RowField::person, f.person);
   r.Text(RowField::manager, f.manager);
   r.Text(RowField::table, f.table);
@@ -96,7 +104,7 @@ void ReportPage::Add(const ShiftRow& row) {
   r.AppendTo(rows_);
   if (++inBlock_ == kRowsPerBlock) FlushRows();
 
-  JsonRecord d(Size(kDocFields));
+  JsonRecord d(Size(kDocFields), Markup::Kept);
   d.Text(DocField::title, row.title);
   d.Text(DocField::record, row.record);
   d.Text(DocField::logText, row.logText);

@@ -8,6 +8,7 @@
 // may run (a content security policy with a fresh nonce), and it puts every
 // text from the log into the page as text, never as markup.
 #include <cstdint>
+#include <map>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -26,7 +27,7 @@ struct PageOptions {
 class ReportPage {
  public:
   static constexpr uint64_t kRowsPerBlock = 1000;
-  static constexpr uint64_t kDocsPerBlock = 64;
+  static constexpr uint64_t kDocsPerBlock = 128;
 
   // `nonce`: letters and digits only, new for every page.
   ReportPage(std::ostream& out, std::string nonce, PageOptions options);
@@ -47,6 +48,7 @@ class ReportPage {
   std::string docs_;  // the documents of the block being filled
   uint64_t docsInBlock_ = 0;
   uint64_t number_ = 0;
+  std::map<std::string, std::string> stationNames_, kindNames_;  // as the summary names them
 };
 
 // 32 hexadecimal digits from the system's random source.

@@ -31,6 +31,8 @@
     markLabels[m[MARK.id]] = m[MARK.label];
     if (m[MARK.secondLook]) defaultLook.push(m[MARK.id]);
   });
+  var kindNames = {};
+  summary[SUMMARY.kinds].forEach(function (k) { kindNames[k[KIND.key]] = k[KIND.name]; });
   var stationNames = {};
   summary[SUMMARY.stations].forEach(function (s) { stationNames[s[STATION.code]] = s[STATION.name]; });
   var WORTH = [['takings', ROW.takings, 'Takings'], ['voids', ROW.voids, 'Voids'],
@@ -63,7 +65,7 @@
   function eventText(r) {
     if (r[ROW.kind] === 'failure') return 'Failure';
     if (r[ROW.kind] === 'unreadable') return 'Unreadable log text';
-    var name = r[ROW.event];
+    var name = r[ROW.event] || kindNames[r[ROW.key]];
     return name || (r[ROW.key] === '?' ? 'Event the log does not name' : 'Situation ' + r[ROW.key]);
   }
   function kindLabel(key, name) {
