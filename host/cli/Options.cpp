@@ -51,7 +51,7 @@ const char* Usage() {
          "  --number N           the interface number (default 1)\n"
          "  --report PAGE.html   replay: also write the shift report of this replay (log level 256\n"
          "                       unless --log-level is given; a temporary log without --log)\n"
-         "  --csv FILE           report, replay: also write the report's rows as CSV\n"
+         "  --csv FILE           the report's rows as CSV (report; replay with --report)\n"
          "  --marks ID,ID,...    the marks that count as a second look (default: all but discount)\n"
          "                       order-deleted precheck-deleted drawer removed lowered void discount\n"
          "                       payment-cancelled payment-returned manager failure unreadable\n"
