@@ -93,6 +93,11 @@ TEST(ShiftLedger, SaysWhatChangedAndWhatItWasWorth) {
        "Order deleted; it held 21.90; Pelmeni removed: 2 x 6.20 = 12.40|0|0|2190|0|0|order-deleted; removed"},
       {"a deleted order seen first: its removed lines", Processed(With("14", removedTwo, "0")),
        "Order deleted; it held 12.40; Pelmeni removed: 2 x 6.20 = 12.40|0|0|1240|0|0|order-deleted; removed"},
+      {"a deleted pre-check",
+       Processed(With("16",
+                      "<PrintCheck number=\"8\" deleted=\"1\" bill=\"1\" amount=\"1240\">"
+                      "<Manager name=\"Irina\"/></PrintCheck>")),
+       "Pre-check deleted; it was for 12.40, confirmed by Irina|0|0|0|1240|0|precheck-deleted; manager"},
       {"a discount", Processed(With("3", "<Discount number=\"4\" new=\"1\" name=\"Happy\" amount=\"-60\"/>")),
        "Discount Happy: -0.60|0|60|0|0|0|discount"},
       {"a closed order", Processed(With("5", "")), "Order closed: 12.50 taken|0|0|0|0|1250|"},

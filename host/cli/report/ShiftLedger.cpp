@@ -100,7 +100,15 @@ void ShiftLedger::Add(ShiftRow& row) {
   if (row.kind != RowKind::Command) return;
   const bool deletion = f.situation == "14" || f.situation == "16";
   int64_t removed = 0;
+  // A deleted pre-check's change is told on the row's first line.
+  std::string checkManager;
+  std::optional<int64_t> checkAmount = f.checkAmount;
   for (const Change& c : f.changes) {
+    if (f.situation == "16" && c.kind == ChangeKind::Check && c.deleted) {
+      checkManager = c.manager;
+      if (!checkAmount) checkAmount = c.amount;
+      continue;
+    }
     const std::string text = Describe(c);
     if (!text.empty()) w.changes.push_back(text);
     removed += LostValue(c);
@@ -116,8 +124,9 @@ void ShiftLedger::Add(ShiftRow& row) {
     return;
   }
   if (f.situation == "16") {
-    w.deletedPrecheck = f.checkAmount.value_or(w.sum.value_or(0));
-    w.changes.insert(w.changes.begin(), "Pre-check deleted; it was for " + FormatMoney(w.deletedPrecheck));
+    w.deletedPrecheck = checkAmount.value_or(w.sum.value_or(0));
+    w.changes.insert(w.changes.begin(), "Pre-check deleted; it was for " + FormatMoney(w.deletedPrecheck) +
+                                            (checkManager.empty() ? "" : ", confirmed by " + checkManager));
   } else if (f.situation == "5") {
     w.takings = w.sum.value_or(0);
     w.changes.insert(w.changes.begin(), "Order closed: " + FormatMoney(w.takings) + " taken");
