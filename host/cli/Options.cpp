@@ -51,7 +51,7 @@ const char* Usage() {
          "  --number N           the interface number (default 1)\n"
          "  --report PAGE.html   replay: also write the shift report of this replay (log level 256\n"
          "                       unless --log-level is given; a temporary log without --log)\n"
-         "  --csv FILE           the report's rows as CSV (report; replay with --report)\n"
+         "  --csv FILE           report, replay: also write the report's rows as CSV\n"
          "  --marks ID,ID,...    the marks that count as a second look (default: all but discount)\n"
          "                       order-deleted precheck-deleted drawer removed lowered void discount\n"
          "                       payment-cancelled payment-returned manager failure unreadable\n"
@@ -119,7 +119,7 @@ Options ParseOptions(int argc, char** argv) {
     throw std::invalid_argument("report needs at least one log file and -o PAGE.html or --csv FILE");
   // The report names stations and people only from what the module logs at
   // level 2 and above.
-  if (o.command == "replay" && !o.report.empty() && !logLevelGiven) o.logLevel = 256;
+  if (o.command == "replay" && (!o.report.empty() || !o.csv.empty()) && !logLevelGiven) o.logLevel = 256;
   return o;
 }
 
