@@ -378,6 +378,12 @@ def supervisor_shift(args, browser, check):
         check.equal(c.evaluate("document.querySelector('tr.row a.video').getAttribute('href')"),
                     "https://nvr.example/play?cam=1&t=2026-12-22T10%3A00%3A02&o=2", "the row's video link")
 
+        for fragment, first in [("sort=-worth", ["4", "17.00"]), ("sort=worth", ["1", ""]),
+                                ("sort=-number", [str(total), ""])]:
+            c.open(url(page, fragment))
+            check.equal(c.evaluate("(function (tr) { return [tr.dataset.n, tr.querySelector('td.worth').textContent]; })"
+                                   "(document.querySelector('tr.row'))"), first, "the first row for #" + fragment)
+
         # A right-to-left name stays inside its own box: the counts beside it keep their place.
         c.open(url(page))
         option = c.evaluate("Array.from(document.querySelectorAll('#person option')).map(function (o) { return o.text; })")

@@ -77,7 +77,7 @@
   function rowTime(r) { return r[ROW.eventTime] || r[ROW.written] || r[ROW.writtenAfter]; }
 
   // The view, as the fragment holds it.
-  var SORTS = ['number', 'time', 'station', 'event', 'person', 'table', 'sum', 'worth', 'marks'];
+  var SORTS = ['number', 'time', 'station', 'event', 'person', 'table', 'sum', 'worth', 'changes', 'marks'];
   function emptyState() {
     return { station: '', kind: '', person: '', mark: '', worth: '', look: false, second: defaultLook.slice(),
       min: '', max: '', q: '', sort: '', page: 1, row: 0 };
@@ -198,6 +198,7 @@
       case 'table': return r[ROW.table].toLowerCase();
       case 'sum': return r[ROW.sum] === null ? -Infinity : r[ROW.sum];
       case 'worth': return r[ROW.worth] === null ? -Infinity : Math.abs(r[ROW.worth]);
+      case 'changes': return r[ROW.changes].join('\n').toLowerCase();
       case 'marks': return r[ROW.marks].filter(function (m) { return state.second.indexOf(m) >= 0; }).length;
       default: return r[ROW.number];
     }
@@ -433,7 +434,7 @@
 
   var COLUMNS = [['#', 'num', 'number'], ['Event time', 'time', 'time'], ['Station', 'station', 'station'],
     ['Event', 'event', 'event'], ['Person', 'person', 'person'], ['Table / order', 'table', 'table'],
-    ['Sum', 'sum', 'sum'], ['Worth', 'worth', 'worth'], ['What changed', 'changes', ''],
+    ['Sum', 'sum', 'sum'], ['Worth', 'worth', 'worth'], ['What changed', 'changes', 'changes'],
     ['Marks', 'marks', 'marks']];
   var table = el('table', 'rows');
   var headRow = el('tr');
