@@ -1,6 +1,7 @@
 // The report page: no text from the log can leave the data block it stands
 // in, end up as markup, or run as script.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <iterator>
@@ -8,6 +9,7 @@
 #include <set>
 #include <sstream>
 
+#include "host/cli/report/Compressed.h"
 #include "host/cli/report/Json.h"
 #include "host/cli/report/PageFormat.h"
 #include "host/cli/report/ReportPage.h"
@@ -109,6 +111,38 @@ TEST(ReportPage, TheScriptUsesExactlyTheFormatsNames) {
   EXPECT_EQ(unused, std::vector<std::string>{}) << "fields the script never reads";
   const std::string tables = FormatScript();
   EXPECT_NE(tables.find("var ROW = {number: 0, kind: 1,"), std::string::npos) << tables;
+}
+
+std::string FromBase64(const std::string& text) {
+  const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string bytes;
+  uint32_t bits = 0;
+  int count = 0;
+  for (char c : text) {
+    if (c == '=') break;
+    bits = (bits << 6) | static_cast<uint32_t>(alphabet.find(c));
+    if ((count += 6) >= 8) bytes += static_cast<char>((bits >> (count -= 8)) & 0xFF);
+  }
+  return bytes;
+}
+
+// The documents come back whole from what the page holds, whatever their
+// length (base64 pads one and two bytes differently).
+TEST(ReportPage, CompressedDocumentsOpenAgain) {
+  for (const std::string& text : {std::string(), std::string("a"), std::string("ab"), std::string("abc"),
+                                  std::string(100000, '<') + "\xd0\x97"}) {
+    const std::string encoded = DeflateBase64(text);
+    EXPECT_EQ(encoded.size() % 4, 0u);
+    const std::string deflated = FromBase64(encoded);
+    std::string inflated(text.size() + 1, '\0');
+    uLongf size = static_cast<uLongf>(inflated.size());
+    ASSERT_EQ(
+        uncompress(reinterpret_cast<Bytef*>(inflated.data()), &size,
+                   reinterpret_cast<const Bytef*>(deflated.data()), static_cast<uLong>(deflated.size())),
+        Z_OK);
+    inflated.resize(size);
+    EXPECT_EQ(inflated, text);
+  }
 }
 
 TEST(ReportPage, EveryPageHasANonceOfItsOwn) {
