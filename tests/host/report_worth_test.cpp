@@ -84,6 +84,11 @@ TEST(ShiftLedger, SaysWhatChangedAndWhatItWasWorth) {
   } cases[] = {
       {"a lowered quantity from the change log", Processed(With("3", kLowered)),
        "Pelmeni lowered from 2 to 1: 1 x 6.20 = 6.20, confirmed by Irina|620|0|0|0|0|lowered; manager"},
+      {"after an earlier row of the order: its sum before and after",
+       Processed(With("3", "", "2190")) + Processed(With("3", kLowered, "1570")),
+       "Pelmeni lowered from 2 to 1: 1 x 6.20 = 6.20, confirmed by Irina; Order sum 21.90 -> "
+       "15.70|620|0|0|0|0|"
+       "lowered; manager"},
       {"the same from the record at level 1", LoweredAtLevelOne(),
        "Pelmeni lowered from 2 to 1: 1 x 6.20 = 6.20, confirmed by Irina|620|0|0|0|0|lowered; manager"},
       {"a removed line from the title alone", RemovedByTheTitle(),

@@ -135,6 +135,11 @@ void ShiftLedger::Add(ShiftRow& row) {
   } else if (f.situation == "8" && !f.table.empty()) {
     w.changes.insert(w.changes.begin(), "Order moved: " + f.table);
   }
+  if (w.voids > 0 || w.discounts > 0) {
+    const auto before = lastSum_.find(key);
+    if (before != lastSum_.end() && w.sum && before->second != *w.sum)
+      w.changes.push_back("Order sum " + FormatMoney(before->second) + " -> " + FormatMoney(*w.sum));
+  }
   if (w.sum && *w.sum > 0) lastSum_[key] = *w.sum;
   if (f.situation == "5") lastSum_.erase(key);
 }

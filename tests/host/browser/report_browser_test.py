@@ -444,7 +444,8 @@ def supervisor_shift(args, browser, check):
         records = list(csv.DictReader(f))
     check.equal(len(records), total, "CSV rows")
     check.equal([r["what changed"] for r in records if r["voids"]],
-                ["Fish & Chips lowered from 3 to 1: 2 x 8.50 = 17.00, confirmed by Irina"], "CSV: what changed")
+                ["Fish & Chips lowered from 3 to 1: 2 x 8.50 = 17.00, confirmed by Irina; Order sum 25.50 -> 8.50"],
+                "CSV: what changed")
 
     # The same logs with their start rotated away.
     with open(log, encoding="utf-8") as f:
