@@ -123,15 +123,23 @@ void ReportPage::FlushRows() {
 void ReportPage::FlushDocs() {
   if (docsInBlock_ == 0) return;
   docs_ += ']';
-  out_ << "<script type=\"application/octet-stream\" class=\"docs\">" << DeflateBase64(docs_)
-       << "</script>\n";
+  // A block is compressed on a thread of its own while the next is read;
+  // the blocks go out in their order.
+  WriteCompressed();
+  compressing_ = std::async(std::launch::async, [docs = std::move(docs_)] { return DeflateBase64(docs); });
   docs_.clear();
   docsInBlock_ = 0;
+}
+
+void ReportPage::WriteCompressed() {
+  if (!compressing_.valid()) return;
+  out_ << "<script type=\"application/octet-stream\" class=\"docs\">" << compressing_.get() << "</script>\n";
 }
 
 void ReportPage::Finish(const ShiftSummary& summary) {
   FlushRows();
   FlushDocs();
+  WriteCompressed();
   JsonRecord s(Size(kSummaryFields));
   s.Number(SummaryField::rows, static_cast<long long>(summary.rows));
   s.Number(SummaryField::commands, static_cast<long long>(summary.commands));

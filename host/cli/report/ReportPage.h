@@ -8,6 +8,7 @@
 // may run (a content security policy with a fresh nonce), and it puts every
 // text from the log into the page as text, never as markup.
 #include <cstdint>
+#include <future>
 #include <map>
 #include <ostream>
 #include <string>
@@ -39,6 +40,8 @@ class ReportPage {
  private:
   void FlushRows();
   void FlushDocs();
+  // Writes the block being compressed, once it is.
+  void WriteCompressed();
 
   std::ostream& out_;
   std::string nonce_;
@@ -46,6 +49,7 @@ class ReportPage {
   std::string rows_;  // the data block being filled
   uint64_t inBlock_ = 0;
   std::string docs_;  // the documents of the block being filled
+  std::future<std::string> compressing_;
   uint64_t docsInBlock_ = 0;
   uint64_t number_ = 0;
   std::map<std::string, std::string> stationNames_, kindNames_;  // as the summary names them
