@@ -141,6 +141,14 @@ TEST(Amounts, ReadsEveryFormTheDocumentsWrite) {
       {".", 2, std::nullopt},   {"9999999999999999", 2, std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(ReadFixed(c.text, c.decimals), c.value) << c.text;
+  EXPECT_EQ(Times(620, 2000), 1240);
+  EXPECT_EQ(Times(333, 1500), 500);  // 4.995, half away from zero
+  EXPECT_EQ(Times(-333, 1500), -500);
+  // No text of the log overflows a product or a sum.
+  const int64_t huge = *ReadFixed("999999999999999.99", 2);
+  EXPECT_EQ(Times(huge, *ReadFixed("999999999999999.999", 3)), kMaxAmount);
+  EXPECT_EQ(Times(-huge, huge), -kMaxAmount);
+  EXPECT_EQ(Plus(kMaxAmount, kMaxAmount), kMaxAmount);
   EXPECT_EQ(FormatMoney(-60), "-0.60");
   EXPECT_EQ(FormatQuantity(1500), "1.5");
 }

@@ -1,5 +1,7 @@
 #include "host/cli/report/Amounts.h"
 
+#include <algorithm>
+
 namespace tq3host::report {
 
 namespace {
@@ -39,6 +41,29 @@ std::optional<int64_t> ReadFixed(std::string_view text, int decimals) {
     value = value * 10 + (at < part.size() ? part[at] - '0' : 0);
   }
   return minus ? -value : value;
+}
+
+namespace {
+
+int64_t Bounded(int64_t value) { return std::clamp(value, -kMaxAmount, kMaxAmount); }
+
+}  // namespace
+
+int64_t Times(int64_t hundredths, int64_t thousandths) {
+  int64_t product = 0;
+  if (__builtin_mul_overflow(hundredths, thousandths, &product))
+    return (hundredths < 0) != (thousandths < 0) ? -kMaxAmount : kMaxAmount;
+  int64_t result = product / 1000;
+  const int64_t rest = product % 1000;
+  if (rest >= 500) ++result;
+  if (rest <= -500) --result;
+  return Bounded(result);
+}
+
+int64_t Plus(int64_t a, int64_t b) {
+  int64_t sum = 0;
+  if (__builtin_add_overflow(a, b, &sum)) return a < 0 ? -kMaxAmount : kMaxAmount;
+  return Bounded(sum);
 }
 
 std::string FormatMoney(int64_t hundredths) {

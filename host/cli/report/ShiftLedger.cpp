@@ -8,12 +8,6 @@ namespace tq3host::report {
 
 namespace {
 
-// Hundredths times thousandths, back to hundredths, halves away from zero.
-int64_t Times(int64_t price, int64_t quantity) {
-  const int64_t product = price * quantity;
-  return (product >= 0 ? product + 500 : product - 500) / 1000;
-}
-
 std::string Quantity(const std::optional<int64_t>& q) { return q ? FormatQuantity(*q) : "?"; }
 
 std::string ValueText(const std::optional<int64_t>& quantity, const std::optional<int64_t>& price) {
@@ -111,8 +105,9 @@ void ShiftLedger::Add(ShiftRow& row) {
     }
     const std::string text = Describe(c);
     if (!text.empty()) w.changes.push_back(text);
-    removed += LostValue(c);
-    if (c.kind == ChangeKind::Discount && !c.deleted && c.amount) w.discounts += std::llabs(*c.amount);
+    removed = Plus(removed, LostValue(c));
+    if (c.kind == ChangeKind::Discount && !c.deleted && c.amount)
+      w.discounts = Plus(w.discounts, std::llabs(*c.amount));
   }
   if (!deletion) w.voids = removed;
   const std::string key = OrderKey(f);
@@ -145,10 +140,9 @@ void ShiftLedger::Add(ShiftRow& row) {
 }
 
 std::optional<int64_t> RowWorth::Total() const {
-  const int64_t total = takings + voids + discounts + deletedOrder + deletedPrecheck;
-  if (total == 0 && takings == 0 && voids == 0 && discounts == 0 && deletedOrder == 0 && deletedPrecheck == 0)
+  if (takings == 0 && voids == 0 && discounts == 0 && deletedOrder == 0 && deletedPrecheck == 0)
     return std::nullopt;
-  return total;
+  return Plus(Plus(Plus(takings, voids), Plus(discounts, deletedOrder)), deletedPrecheck);
 }
 
 }  // namespace tq3host::report
