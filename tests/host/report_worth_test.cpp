@@ -119,6 +119,18 @@ TEST(ShiftLedger, SaysWhatChangedAndWhatItWasWorth) {
   }
 }
 
+// A host that repeats the order's earlier changes in each document: each
+// change counts once, in the row that made it.
+TEST(ShiftLedger, AChangeRepeatedInALaterDocumentCountsOnce) {
+  const std::string both = std::string(kLowered) + "<Dish number=\"5\" new=\"1\" name=\"Tea\"/>";
+  const auto rows =
+      Ledgered(Processed(With("3", kLowered, "1570")) + Processed(With("3", both.c_str(), "1720")));
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(Worth(rows[0]),
+            "Pelmeni lowered from 2 to 1: 1 x 6.20 = 6.20, confirmed by Irina|620|0|0|0|0|lowered; manager");
+  EXPECT_EQ(Worth(rows[1]), "Tea added|0|0|0|0|0|");
+}
+
 TEST(ShiftLedger, ARowWithoutATimeGetsTheLogsTimeBeforeIt) {
   const auto rows = Ledgered(Processed(With("3", "")) + "garbage\r\n");
   ASSERT_EQ(rows.size(), 2u);

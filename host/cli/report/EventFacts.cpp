@@ -96,6 +96,12 @@ void QuantityChange(Change& c, std::optional<int64_t> from, std::optional<int64_
 // as integers.
 Change DocumentChange(xmlNode* record) {
   Change c;
+  c.identity = NameOf(record);
+  for (xmlAttr* a = record->properties; a; a = a->next)
+    c.identity.append(" ")
+        .append(reinterpret_cast<const char*>(a->name))
+        .append("=")
+        .append(TextOf(a->children));
   c.kind = KindOfRecord(NameOf(record));
   c.added = Attr(record, "new") == "1";
   c.deleted = Attr(record, "deleted") == "1";

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "host/cli/report/Amounts.h"
+#include "host/cli/report/SecondLook.h"
 
 namespace tq3host::report {
 
@@ -89,9 +90,15 @@ void ShiftLedger::Add(ShiftRow& row) {
   else
     lastTime_ = row.logTime;
   RowWorth& w = row.worth;
-  const EventFacts& f = row.facts;
+  EventFacts& f = row.facts;
   w.sum = ReadFixed(f.sum, 2);
   if (row.kind != RowKind::Command) return;
+  const std::string key = OrderKey(f);
+  const size_t before = f.changes.size();
+  std::unordered_set<std::string>& told = toldChanges_[key];
+  std::erase_if(f.changes,
+                [&](const Change& c) { return !c.identity.empty() && !told.insert(c.identity).second; });
+  if (f.changes.size() != before) row.marks = SecondLookMarks(row);
   const bool deletion = f.situation == "14" || f.situation == "16";
   int64_t removed = 0;
   // A deleted pre-check's change is told on the row's first line.
@@ -110,12 +117,12 @@ void ShiftLedger::Add(ShiftRow& row) {
       w.discounts = Plus(w.discounts, std::llabs(*c.amount));
   }
   if (!deletion) w.voids = removed;
-  const std::string key = OrderKey(f);
   if (f.situation == "14") {
     const auto known = lastSum_.find(key);
     w.deletedOrder = known != lastSum_.end() ? known->second : removed > 0 ? removed : w.sum.value_or(0);
     w.changes.insert(w.changes.begin(), "Order deleted; it held " + FormatMoney(w.deletedOrder));
     lastSum_.erase(key);
+    toldChanges_.erase(key);
     return;
   }
   if (f.situation == "16") {
@@ -136,7 +143,10 @@ void ShiftLedger::Add(ShiftRow& row) {
       w.changes.push_back("Order sum " + FormatMoney(before->second) + " -> " + FormatMoney(*w.sum));
   }
   if (w.sum && *w.sum > 0) lastSum_[key] = *w.sum;
-  if (f.situation == "5") lastSum_.erase(key);
+  if (f.situation == "5") {
+    lastSum_.erase(key);
+    toldChanges_.erase(key);
+  }
 }
 
 std::optional<int64_t> RowWorth::Total() const {

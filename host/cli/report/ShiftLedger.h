@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "host/cli/report/ShiftRow.h"
 
@@ -15,11 +16,16 @@ namespace tq3host::report {
 class ShiftLedger {
  public:
   // Fills the row's worth and, for a row without a time of its own, the
-  // log's time before it.
+  // log's time before it. A change log record an earlier row of the order
+  // told already is left out of the row, and its marks with it, so that a
+  // host that repeats the order's earlier changes in each document counts
+  // each change once.
   void Add(ShiftRow& row);
 
  private:
   std::unordered_map<std::string, int64_t> lastSum_;  // by order
+  // The change log records told, by order, for the orders still open.
+  std::unordered_map<std::string, std::unordered_set<std::string>> toldChanges_;
   std::string lastTime_;
 };
 

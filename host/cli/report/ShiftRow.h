@@ -31,6 +31,10 @@ struct Change {
   std::optional<int64_t> amount;    // a discount's, payment's, void's or check's amount
   bool precheck = false;            // a check that is a pre-check
   std::string manager;              // who confirmed it
+  // A change log record as written (its name and attributes): the same
+  // record in a later document of the order is the same change. "" when the
+  // change comes from a record or a title, which hold only the event's own.
+  std::string identity;
 };
 
 // What the documents tell of an event; every text "" when unknown.
