@@ -22,8 +22,9 @@ function(orbvidt_import_static target file)
   target_link_libraries(${target} INTERFACE ${ARG_LINK})
 endfunction()
 
-# zlib is only ever linked through the libraries that use it.
+# zlib, linked through the libraries that use it and by the shift report.
 orbvidt_import_static(OrbvidtDeps::zlib libz.a INCLUDE "${ORBVIDT_DEPS_PREFIX}/include")
+add_library(PkgConfig::ZLIB ALIAS OrbvidtDeps::zlib)
 
 orbvidt_import_static(PkgConfig::LIBXML2 libxml2.a
   INCLUDE "${ORBVIDT_DEPS_PREFIX}/include/libxml2"

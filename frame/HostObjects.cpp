@@ -188,7 +188,8 @@ void tInterfaceCommon::EnumCheckItems(void* Sessions, int32_t CheckItemRefColNum
     for (int32_t i = 0; i < count; ++i) {
       void* line = Call<ListItemFn>(host.get(), kListItem, CommonInterface(), lines, i);
       if (CheckItemRefColNum == 0 || GetIntProperty(line, "RefColNum", 0) == CheckItemRefColNum) {
-        platform::CallRegister<void>(Callback.Code, Callback.Data, line, Param, session);
+        frame::CallHost(
+            [&] { platform::CallRegister<void>(Callback.Code, Callback.Data, line, Param, session); });
       }
     }
   }
@@ -200,16 +201,20 @@ void tInterfaceCommon::EnumPayBindings(iPrintCheckItem* PrintCheck, tEnumPayBind
   const int32_t lines = Call<SubItemCountFn>(PrintCheck, kSubItemCount);
   for (int32_t l = 0; l < lines; ++l) {
     IUnknown* rawLine = nullptr;
-    reinterpret_cast<SubItemFn>(InterfaceSlot(PrintCheck, kSubItem))(&rawLine, PrintCheck, l);
+    const auto lineAt = reinterpret_cast<SubItemFn>(InterfaceSlot(PrintCheck, kSubItem));
+    frame::CallHost([&] { lineAt(&rawLine, PrintCheck, l); });
     const HostPtr<iCheckCurrLine> line = AdoptAs<iCheckCurrLine>(rawLine);
     if (!line) continue;
     const int32_t bindings = Call<SubItemCountFn>(line.get(), kSubItemCount);
     for (int32_t b = 0; b < bindings; ++b) {
       IUnknown* rawBinding = nullptr;
-      reinterpret_cast<SubItemFn>(InterfaceSlot(line.get(), kSubItem))(&rawBinding, line.get(), b);
+      const auto bindingAt = reinterpret_cast<SubItemFn>(InterfaceSlot(line.get(), kSubItem));
+      frame::CallHost([&] { bindingAt(&rawBinding, line.get(), b); });
       const HostPtr<iPayBinding> binding = AdoptAs<iPayBinding>(rawBinding);
       if (binding)
-        platform::CallRegister<void>(Callback.Code, Callback.Data, binding.get(), line.get(), Param);
+        frame::CallHost([&] {
+          platform::CallRegister<void>(Callback.Code, Callback.Data, binding.get(), line.get(), Param);
+        });
     }
   }
 }

@@ -8,6 +8,7 @@
 // called through CallRegisterSlot.
 #include <cstdint>
 
+#include "frame/HostCall.h"
 #include "frame/TQ3Interfaces.h"
 #include "platform/register_convention.h"
 #include "standart/stdtypes/CountedPtr.h"
@@ -92,16 +93,21 @@ using SubItemCountFn = int32_t(ORB_STDCALL*)(void* self);
 // receives a counted reference.
 using SubItemFn = void(ORB_STDCALL*)(IUnknown** result, void* self, int32_t index);
 
-// Calls slot `slot` of intf with intf as its first argument.
+// Calls slot `slot` of intf with intf as its first argument, as a host call
+// (frame/HostCall.h).
 template <class Fn, class... Args>
 auto Call(const void* intf, int slot, Args... args) {
-  return reinterpret_cast<Fn>(InterfaceSlot(intf, slot))(const_cast<void*>(intf), args...);
+  const auto code = reinterpret_cast<Fn>(InterfaceSlot(intf, slot));
+  void* const self = const_cast<void*>(intf);
+  return frame::CallHost([&] { return code(self, args...); });
 }
 
 // The same for a slot in the host's register convention.
 template <class R, class... Args>
 R CallRegisterSlot(const void* intf, int slot, Args... args) {
-  return platform::CallRegister<R>(InterfaceSlot(intf, slot), const_cast<void*>(intf), args...);
+  const void* const code = InterfaceSlot(intf, slot);
+  void* const self = const_cast<void*>(intf);
+  return frame::CallHost([&] { return platform::CallRegister<R>(code, self, args...); });
 }
 
 // ---- IUnknown slots of a host interface ----
@@ -113,7 +119,8 @@ using ReleaseFn = uint32_t(ORB_STDCALL*)(void* self);
 
 // Counting for a host interface. The host's objects are not C++ objects of
 // this module, so AddRef, Release and QueryInterface go through their tables
-// by slot, like every other call into the host.
+// by slot, like every other call into the host. A release runs in
+// destructors, so a host failing there is logged and dropped.
 struct HostSlotCounting {
   static constexpr bool kCallsMembers = false;
   template <class T>
@@ -121,8 +128,9 @@ struct HostSlotCounting {
     hostslots::Call<hostslots::AddRefFn>(p, 1);
   }
   template <class T>
-  static void Release(T* p) {
-    hostslots::Call<hostslots::ReleaseFn>(p, 2);
+  static void Release(T* p) noexcept {
+    frame::CallHostDropping("Releasing a host interface",
+                            [p] { hostslots::Call<hostslots::ReleaseFn>(p, 2); });
   }
   template <class T>
   static int32_t QueryInterface(T* p, const TGUID& iid, void** out) {

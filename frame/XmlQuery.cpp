@@ -23,11 +23,10 @@ class AnswerString {
   AnswerString& operator=(const AnswerString&) = delete;
   ~AnswerString() {
     if (!frame::HostCallsAllowed()) return;
-    try {
+    // A host failing to free its own string must not end the process.
+    frame::CallHostDropping("Freeing the answer string", [this] {
       CallRegisterSlot<void>(host_, kSetHostStringLength, &str_, int32_t{0});
-    } catch (...) {
-      // A host failing to free its own string must not end the process.
-    }
+    });
   }
 
   char** Ref() { return &str_; }

@@ -11,7 +11,8 @@ namespace {
 // The start line's head; what follows it names what the module started with.
 constexpr std::string_view kStartHead = "Interface initialized";
 constexpr std::string_view kStartVersion = " ver ";
-constexpr std::string_view kStartLevel = ", log level ";
+constexpr std::string_view kStartBuild = " (";
+constexpr std::string_view kStartLevel = "), log level ";
 constexpr std::string_view kReceived = "OnReceiveXml: ";
 constexpr std::string_view kReceiveFailed = "OnReceiveXml failed: ";
 constexpr std::string_view kPreviousInRoot =
@@ -20,6 +21,7 @@ constexpr std::string_view kPreviousInRoot =
 constexpr std::string_view kFailure = "Error ";
 constexpr std::string_view kReportFailed = "Error report ";
 constexpr std::string_view kReportFailedAfter = " ended with: ";
+constexpr std::string_view kHostCallFailed = " failed: ";
 constexpr std::string_view kDestroyBegin = "> Destroy";
 constexpr std::string_view kDestroyUnsent = "Destroy: ";
 constexpr std::string_view kUnsentOne = " queued document was not sent";
@@ -127,6 +129,17 @@ bool TransformFailure(std::string_view message, size_t& rest) {
   return true;
 }
 
+// "<What> failed: ": what the module was doing, a capital first and no
+// colon in it.
+bool HostCallFailure(std::string_view message, size_t& rest) {
+  const size_t at = message.find(kHostCallFailed);
+  if (at == std::string_view::npos || at == 0 || message[0] < 'A' || message[0] > 'Z' ||
+      message.substr(0, at).find(':') != std::string_view::npos)
+    return false;
+  rest = at + kHostCallFailed.size();
+  return true;
+}
+
 // The kind of a stamped line's message, and where its own text begins.
 std::optional<LogLineKind> ReadMessage(std::string_view message, int32_t& code, size_t& rest) {
   rest = 0;
@@ -144,6 +157,7 @@ std::optional<LogLineKind> ReadMessage(std::string_view message, int32_t& code, 
     return LogLineKind::ReceiveFailed;
   }
   if (TransformFailure(message, rest)) return LogLineKind::TransformFailed;
+  if (HostCallFailure(message, rest)) return LogLineKind::HostCallDropped;
   if (message.starts_with(kStartHead)) return LogLineKind::Start;
   if (message == kPreviousInRoot) return LogLineKind::PreviousInRoot;
   if (message == kDestroyBegin) return LogLineKind::DestroyBegin;
@@ -160,10 +174,10 @@ bool TLogWriter::Writes(int32_t level) const noexcept { return log_ && log_->Pas
 
 bool TLogWriter::TestMode() const noexcept { return log_ && log_->TestMode(); }
 
-void TLogWriter::Start(int32_t version, int32_t logLevel) const noexcept {
+void TLogWriter::Start(int32_t version, std::string_view build, int32_t logLevel) const noexcept {
   if (!Writes(0)) return;
   try {
-    Stamped(log_, 0, kStartHead, kStartVersion, std::to_string(version), kStartLevel,
+    Stamped(log_, 0, kStartHead, kStartVersion, std::to_string(version), kStartBuild, build, kStartLevel,
             std::to_string(logLevel));
   } catch (...) {
     // Only the numbers' texts can fail (memory); the line is lost.
@@ -198,6 +212,10 @@ void TLogWriter::ReportFailed(int32_t code, std::string_view message) const noex
   } catch (...) {
     // Only the code's text can fail (memory); the line is lost.
   }
+}
+
+void TLogWriter::HostCallDropped(std::string_view what, std::string_view message) const noexcept {
+  Stamped(log_, 0, what, kHostCallFailed, message);
 }
 
 void TLogWriter::DestroyBegin() const noexcept { Stamped(log_, 0, kDestroyBegin); }

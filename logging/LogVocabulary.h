@@ -13,13 +13,15 @@ class TLogThread;
 
 enum class LogLineKind {
   // Lines that begin with the time stamp, a blank and their text.
-  Start,            // "Interface initialized ver V, log level L" (level 0)
+  Start,            // "Interface initialized ver V (B), log level L" (level 0)
   Received,         // "OnReceiveXml: " and the accepted order document (2)
   ReceiveFailed,    // "OnReceiveXml failed: " and the failure's message (0)
   TransformFailed,  // the stylesheet's name ("Mode_N", "ZAV_BK"), ": " and the message (0)
   PreviousInRoot,   // the previous document goes inside the root (256)
   Failure,          // "Error N: " and the reported text, its first 255 UTF-16 units (0)
   ReportFailed,     // "Error report N ended with: " and what the error library raised (0)
+  HostCallDropped,  // a host call whose failure could go nowhere else ("Releasing a host
+                    // interface"), " failed: " and the failure's message (0)
   DestroyBegin,     // "> Destroy" (0)
   DestroyUnsent,    // "Destroy: N queued document(s) ... not sent" (0)
   DestroyEnd,       // "< Destroy" (0)
@@ -40,13 +42,15 @@ class TLogWriter {
   bool Writes(int32_t level) const noexcept;
   bool TestMode() const noexcept;
 
-  void Start(int32_t version, int32_t logLevel) const noexcept;
+  // `version` the module's interface version, `build` its version as released.
+  void Start(int32_t version, std::string_view build, int32_t logLevel) const noexcept;
   void Received(std::string_view payload) const noexcept;
   void ReceiveFailed(std::string_view message) const noexcept;
   void TransformFailed(std::string_view resource, std::string_view message) const noexcept;
   void PreviousInRoot() const noexcept;
   void Failure(int32_t code, std::string_view text) const noexcept;
   void ReportFailed(int32_t code, std::string_view message) const noexcept;
+  void HostCallDropped(std::string_view what, std::string_view message) const noexcept;
   void DestroyBegin() const noexcept;
   void DestroyUnsent(size_t documents) const noexcept;
   void DestroyEnd() const noexcept;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "frame/HostCall.h"
 #include "frame/XmlQuery.h"
 #include "logging/LogThreadUnit.h"
 #include "title/FailureReport.h"
@@ -142,6 +143,10 @@ void TSenderThread::Execute() {
 void TSenderThread::ProcessXml(TAcceptedXml Document) {
   platform::MutexLock lock(processCs_);
   ProcessingMark mark(this);
+  // A host failing where nothing can pass its failure on (releasing a
+  // reference, freeing the answer) still leaves a line.
+  const frame::HostFailureLog hostFailures(
+      [this](std::string_view what, std::string_view message) { log_.HostCallDropped(what, message); });
   TTitleOutcome outcome = pipeline_->ProcessXml(std::move(Document));
   if (outcome.PreviousLeftOut) {
     try {

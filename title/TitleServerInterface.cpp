@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "orbvidt_version.h"
 #include "platform/codepage.h"
 #include "title/DeliveryFilter.h"
 #include "title/FailureReport.h"
@@ -79,7 +80,7 @@ int32_t TORBVideoTitleServerInterface::Initialize() {
   const int32_t logLevel = GetIntSetting(1, 0);
   LogThread = std::make_unique<TLogThread>(logLevel, std::move(logName), testMode);
   Sender = std::make_unique<TSenderThread>(*LogThread, CurrentDLLVersion());
-  TLogWriter(LogThread.get()).Start(CurrentDLLVersion(), LogThread->LogLevel());
+  TLogWriter(LogThread.get()).Start(CurrentDLLVersion(), ORBVIDT_VERSION, LogThread->LogLevel());
   return 0;
 }
 

@@ -19,6 +19,14 @@ int32_t ToInt(const std::string& option, const std::string& value) {
   return result;
 }
 
+// The page puts the address into a link as it is: only schemes that open a
+// recording, never one that runs script.
+std::string VideoUrl(const std::string& url) {
+  for (const char* scheme : {"http://", "https://", "rtsp://"})
+    if (url.starts_with(scheme)) return url;
+  throw std::invalid_argument("--video-url needs an http://, https:// or rtsp:// address");
+}
+
 }  // namespace
 
 const char* Usage() {
@@ -26,7 +34,8 @@ const char* Usage() {
          "  tq3host replay [FILE|FOLDER ...] [options]   deliver documents, print the title commands\n"
          "  tq3host render DOC [--prev PREV] [--test-mode]\n"
          "                                               the title and record of one order document\n"
-         "  tq3host report LOG [LOG ...] -o PAGE.html     every title command of the module's logs as one "
+         "  tq3host report LOG [LOG ...] -o PAGE.html [--csv FILE]\n"
+         "                                               every title command of the module's logs as one "
          "page\n"
          "  tq3host info [--module SO]                   load the module and print its description\n"
          "options:\n"
@@ -42,6 +51,13 @@ const char* Usage() {
          "  --number N           the interface number (default 1)\n"
          "  --report PAGE.html   replay: also write the shift report of this replay (log level 256\n"
          "                       unless --log-level is given; a temporary log without --log)\n"
+         "  --csv FILE           report, replay: also write the report's rows as CSV\n"
+         "  --marks ID,ID,...    the marks that count as a second look (default: all but discount)\n"
+         "                       order-deleted precheck-deleted drawer removed lowered void discount\n"
+         "                       payment-cancelled payment-returned manager failure unreadable\n"
+         "  --video-url URL      a link on every row to its recording: {station}, {time} (the event's\n"
+         "                       time, 2026-12-22T12:09:05) and {offset} (seconds from the report's\n"
+         "                       first time) are filled in; http, https or rtsp only\n"
          "Without FILE or FOLDER, replay delivers the bundled sample shift. A file that\n"
          "holds a bare order document (root <a>) is wrapped into a delivery first.\n"
          "report reads live logs, their rotated .tx1/.tx2 files and zip archives in any\n"
@@ -86,6 +102,12 @@ Options ParseOptions(int argc, char** argv) {
       o.prev = value();
     else if (arg == "--report" || (arg == "-o" && o.command == "report"))
       o.report = value();
+    else if (arg == "--csv")
+      o.csv = value();
+    else if (arg == "--marks")
+      o.marks = value();
+    else if (arg == "--video-url")
+      o.videoUrl = VideoUrl(value());
     else if (arg.starts_with("-"))
       throw std::invalid_argument("unknown option " + arg);
     else
@@ -93,11 +115,11 @@ Options ParseOptions(int argc, char** argv) {
   }
   if (o.threads < 1) throw std::invalid_argument("--threads needs at least 1");
   if (o.command == "render" && o.inputs.size() != 1) throw std::invalid_argument("render needs one document");
-  if (o.command == "report" && (o.inputs.empty() || o.report.empty()))
-    throw std::invalid_argument("report needs at least one log file and -o PAGE.html");
+  if (o.command == "report" && (o.inputs.empty() || (o.report.empty() && o.csv.empty())))
+    throw std::invalid_argument("report needs at least one log file and -o PAGE.html or --csv FILE");
   // The report names stations and people only from what the module logs at
   // level 2 and above.
-  if (o.command == "replay" && !o.report.empty() && !logLevelGiven) o.logLevel = 256;
+  if (o.command == "replay" && (!o.report.empty() || !o.csv.empty()) && !logLevelGiven) o.logLevel = 256;
   return o;
 }
 

@@ -22,6 +22,9 @@ struct Options {
   int32_t number = 1;  // the interface number asked for
   std::string prev;    // render: the previous document
   std::string report;  // report -o, replay --report: the HTML page to write
+  std::string csv;     // the report's rows as CSV
+  std::string marks;   // the mark ids that count as a second look; "" for the report's choice
+  std::string videoUrl;
 };
 
 // Throws std::invalid_argument with a message for the user.

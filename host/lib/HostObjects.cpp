@@ -15,6 +15,14 @@ using namespace hostslots;
 
 namespace {
 
+// Called first by the items' slots that can raise.
+void RaiseIfAsked(void* self, int slot) {
+  auto& item = *static_cast<HostInterface*>(self);
+  int expected = slot;
+  if (item.raiseSlot.compare_exchange_strong(expected, -1))
+    platform::RaiseAsHost(item.raiseHow, "host failed");
+}
+
 std::string LabelOf(const void* obj) {
   return obj ? static_cast<const HostObject*>(obj)->label : std::string("nil");
 }
@@ -26,15 +34,18 @@ struct ObjectSlots {
 
   // ---- Services slots ----
   static Bool ORB_STDCALL GetObjProperty(void* self, Caller, void* obj, const char* name, intptr_t* value) {
+    Owner(self).RaiseIfAsked(self, 7);
     Owner(self).Record("7 " + LabelOf(obj) + " " + name);
     return obj != nullptr && AnswerValue(static_cast<HostObject*>(obj)->values, name, value);
   }
   static Bool ORB_STDCALL GetInt64Property(void* self, Caller, void* obj, const char* name, int64_t* value) {
+    Owner(self).RaiseIfAsked(self, 8);
     Owner(self).Record("8 " + LabelOf(obj) + " " + name);
     return obj != nullptr && AnswerValue(static_cast<HostObject*>(obj)->int64s, name, value);
   }
   static Bool ORB_STDCALL GetStrProperty(void* self, Caller, void* obj, const char* name, char* buffer,
                                          int32_t* size) {
+    Owner(self).RaiseIfAsked(self, 9);
     SubstituteHost& host = Owner(self);
     host.Record("9 " + LabelOf(obj) + " " + name + " " + std::to_string(*size));
     if (obj == nullptr) return 0;
@@ -45,12 +56,14 @@ struct ObjectSlots {
     return AnswerText(it->second, buffer, size, host.lengthBias_, host.repeatBias_);
   }
   static Bool GetObjInterface(void* self, Caller, void* obj, const TGUID* iid, IUnknown** intf) {
+    Owner(self).RaiseIfAsked(self, kGetObjInterface);
     Owner(self).Record("10 " + LabelOf(obj));
     *intf = nullptr;
     if (obj == nullptr) return 0;
     for (auto& [guid, offered] : static_cast<HostObject*>(obj)->interfaces) {
       if (guid == *iid) {
-        Call<AddRefFn>(offered, 1);
+        // The host's own object, counted directly.
+        reinterpret_cast<AddRefFn>(InterfaceSlot(offered, 1))(offered);
         *intf = offered;
         return 1;
       }
@@ -58,6 +71,7 @@ struct ObjectSlots {
     return 0;
   }
   static void* ORB_STDCALL FindReferentObject(void* self, Caller, int32_t table, int32_t id) {
+    Owner(self).RaiseIfAsked(self, 11);
     SubstituteHost& host = Owner(self);
     host.Record("11 " + std::to_string(table) + " " + std::to_string(id));
     std::lock_guard<std::mutex> lock(host.mutex_);
@@ -67,12 +81,14 @@ struct ObjectSlots {
     return nullptr;
   }
   static int32_t ORB_STDCALL ReferentCount(void* self, Caller, int32_t table) {
+    Owner(self).RaiseIfAsked(self, 12);
     SubstituteHost& host = Owner(self);
     host.Record("12 " + std::to_string(table));
     std::lock_guard<std::mutex> lock(host.mutex_);
     return static_cast<int32_t>(host.tables_[table].size());
   }
   static void* ORB_STDCALL ReferentObjectAt(void* self, Caller, int32_t table, int32_t index) {
+    Owner(self).RaiseIfAsked(self, 13);
     SubstituteHost& host = Owner(self);
     host.Record("13 " + std::to_string(table) + " " + std::to_string(index));
     std::lock_guard<std::mutex> lock(host.mutex_);
@@ -81,10 +97,12 @@ struct ObjectSlots {
     return entries[static_cast<size_t>(index)].object;
   }
   static int32_t ORB_STDCALL ListCount(void* self, Caller, void* list) {
+    Owner(self).RaiseIfAsked(self, 16);
     Owner(self).Record("16 " + LabelOf(list));
     return list ? static_cast<int32_t>(static_cast<HostObject*>(list)->elements.size()) : 0;
   }
   static void* ORB_STDCALL ListItem(void* self, Caller, void* list, int32_t index) {
+    Owner(self).RaiseIfAsked(self, 17);
     Owner(self).Record("17 " + LabelOf(list) + " " + std::to_string(index));
     if (list == nullptr) return nullptr;
     const auto& elements = static_cast<HostObject*>(list)->elements;
@@ -113,7 +131,10 @@ struct ObjectSlots {
     return kS_OK;
   }
   static uint32_t ORB_STDCALL ItemAddRef(void* self) { return static_cast<uint32_t>(++Item(self).refs); }
-  static uint32_t ORB_STDCALL ItemRelease(void* self) { return static_cast<uint32_t>(--Item(self).refs); }
+  static uint32_t ORB_STDCALL ItemRelease(void* self) {
+    RaiseIfAsked(self, 2);
+    return static_cast<uint32_t>(--Item(self).refs);
+  }
   static void ORB_STDCALL ItemName(void* self, char* buffer, int32_t capacity) {
     CopyName(Item(self).name, buffer, capacity);
   }
@@ -140,14 +161,17 @@ struct ObjectSlots {
   }
   static int32_t ClassifierChildCount(void* self) { return static_cast<int32_t>(Item(self).children.size()); }
   static Bool ORB_STDCALL ClassifierContains(void* self, IReferentItem* item) {
+    RaiseIfAsked(self, kClassifierContains);
     const auto& members = Item(self).members;
     const auto* wanted = reinterpret_cast<const HostInterface*>(item);
     return std::find(members.begin(), members.end(), wanted) != members.end() ? 1 : 0;
   }
   static int32_t ORB_STDCALL SubItemCount(void* self) {
+    RaiseIfAsked(self, kSubItemCount);
     return static_cast<int32_t>(Item(self).subItems.size());
   }
   static void ORB_STDCALL SubItem(IUnknown** result, void* self, int32_t index) {
+    RaiseIfAsked(self, kSubItem);
     *result = nullptr;
     const auto& items = Item(self).subItems;
     if (index < 0 || static_cast<size_t>(index) >= items.size()) return;
@@ -165,8 +189,12 @@ Bool ORB_REGISTER_BODY(tq3host_GetObjInterface)(void* self, Caller caller, void*
                                                 IUnknown** intf) {
   return ObjectSlots::GetObjInterface(self, caller, obj, iid, intf);
 }
-int32_t ORB_REGISTER_BODY(tq3host_ItemCode)(void* self) { return ObjectSlots::ItemCode(self); }
+int32_t ORB_REGISTER_BODY(tq3host_ItemCode)(void* self) {
+  RaiseIfAsked(self, kRefItemCode);
+  return ObjectSlots::ItemCode(self);
+}
 int32_t ORB_REGISTER_BODY(tq3host_ClassifierChildCount)(void* self) {
+  RaiseIfAsked(self, kClassifierChildCount);
   return ObjectSlots::ClassifierChildCount(self);
 }
 }

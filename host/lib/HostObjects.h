@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "frame/TQ3Interfaces.h"
+#include "platform/host_code.h"
 
 namespace host {
 
@@ -50,6 +51,10 @@ struct HostInterface {
   std::vector<const HostInterface*> members;     // classifier slot 22
   // Check items: the lines of a check, the bindings of a line (slots 16, 17).
   std::vector<HostInterface*> subItems;
+  // The next call of slot raiseSlot raises as raiseHow says, once (a C++
+  // exception carries "host failed"); -1: none.
+  std::atomic<int> raiseSlot{-1};
+  platform::HostRaise raiseHow{};
 
   IUnknown* AsUnknown() { return reinterpret_cast<IUnknown*>(this); }
   IReferentItem* AsReferent() { return reinterpret_cast<IReferentItem*>(this); }

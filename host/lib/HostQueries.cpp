@@ -1,5 +1,6 @@
 // The host XML query interface: the module's queries, captured in order and
 // answered by the test's handler.
+#include <exception>
 #include <string>
 
 #include "host/lib/SlotTables.h"
@@ -12,11 +13,19 @@ using namespace hostslots;
 struct QuerySlots {
   static SubstituteHost& Owner(void* self) { return OwnerOf(self); }
 
-  static void XmlQuery(void* self, int32_t zero, const char* bytes, int32_t length, char** answer) {
+  // What the test's handler raised, if anything.
+  static std::exception_ptr XmlQuery(void* self, int32_t zero, const char* bytes, int32_t length,
+                                     char** answer) {
     SubstituteHost& host = Owner(self);
     if (zero != 0) host.Fault("query with a first argument other than 0");
-    if (length < 0 || (bytes == nullptr && length > 0)) return host.Fault("query with a bad length");
-    if (answer == nullptr) return host.Fault("query without an answer reference");
+    if (length < 0 || (bytes == nullptr && length > 0)) {
+      host.Fault("query with a bad length");
+      return nullptr;
+    }
+    if (answer == nullptr) {
+      host.Fault("query without an answer reference");
+      return nullptr;
+    }
     std::string query(bytes ? bytes : "", static_cast<size_t>(length));
     std::function<std::string(const std::string&)> handler;
     {
@@ -27,11 +36,17 @@ struct QuerySlots {
     }
     host.queriesChanged_.notify_all();
     // Outside the lock: the handler may call back into the module or host.
-    const std::string reply = handler ? handler(query) : std::string();
+    std::string reply;
+    try {
+      if (handler) reply = handler(query);
+    } catch (...) {
+      return std::current_exception();
+    }
     if (!reply.empty()) {
       std::lock_guard<std::mutex> lock(host.mutex_);
       *answer = host.AllocateHostStringLocked(reply);
     }
+    return nullptr;
   }
 };
 
@@ -41,7 +56,10 @@ struct QuerySlots {
 extern "C" {
 void ORB_REGISTER_BODY(tq3host_XmlQuery)(void* self, int32_t zero, const char* bytes, int32_t length,
                                          char** answer) {
-  QuerySlots::XmlQuery(self, zero, bytes, length, answer);
+  OwnerOf(self).RaiseIfAsked(self, kXmlQuery);
+  // The handler's failure leaves the slot as the host's own raise would.
+  if (std::exception_ptr failure = QuerySlots::XmlQuery(self, zero, bytes, length, answer))
+    platform::RaiseAsHost(std::move(failure));
 }
 }
 ORB_REGISTER_THUNK(tq3host_XmlQuery, 2, 20)

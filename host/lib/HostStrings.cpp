@@ -63,9 +63,11 @@ struct StringSlots {
 // call to the body.
 extern "C" {
 void ORB_REGISTER_BODY(tq3host_SetHostStringLength)(void* self, char** str, int32_t length) {
+  OwnerOf(self).RaiseIfAsked(self, kSetHostStringLength);
   StringSlots::SetHostStringLength(self, str, length);
 }
 int32_t ORB_REGISTER_BODY(tq3host_HostStringLength)(void* self, const char* str) {
+  OwnerOf(self).RaiseIfAsked(self, kHostStringLength);
   return StringSlots::HostStringLength(self, str);
 }
 }

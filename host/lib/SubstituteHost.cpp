@@ -36,6 +36,7 @@ struct ServiceSlots {
   static SubstituteHost& Owner(void* self) { return OwnerOf(self); }
 
   static int32_t ORB_STDCALL QueryInterface(void* self, const TGUID* iid, void** out) {
+    Owner(self).RaiseIfAsked(self, 0);
     if (out == nullptr) return static_cast<int32_t>(0x80004003u);
     *out = nullptr;
     SubstituteHost& host = Owner(self);
@@ -52,9 +53,11 @@ struct ServiceSlots {
     return kS_OK;
   }
   static uint32_t ORB_STDCALL AddRef(void* self) {
+    Owner(self).RaiseIfAsked(self, 1);
     return static_cast<uint32_t>(++static_cast<SubstituteHost::CountedObject*>(self)->refs);
   }
   static uint32_t ORB_STDCALL Release(void* self) {
+    Owner(self).RaiseIfAsked(self, 2);
     auto* object = static_cast<SubstituteHost::CountedObject*>(self);
     const int32_t left = --object->refs;
     if (left < 0) Owner(self).Fault("release without reference");
@@ -63,6 +66,7 @@ struct ServiceSlots {
 
   static Bool ORB_STDCALL GetIntSysParameter(void* self, int32_t zero, int32_t cash, const char* name,
                                              int32_t* value) {
+    Owner(self).RaiseIfAsked(self, 3);
     SubstituteHost& host = Owner(self);
     host.Record("3 " + std::to_string(zero) + " " + std::to_string(cash) + " " + (name ? name : "(null)"));
     std::lock_guard<std::mutex> lock(host.mutex_);
@@ -70,6 +74,7 @@ struct ServiceSlots {
   }
   static Bool ORB_STDCALL GetStrSysParameter(void* self, int32_t zero, int32_t cash, const char* name,
                                              char* buffer, int32_t* size) {
+    Owner(self).RaiseIfAsked(self, 4);
     SubstituteHost& host = Owner(self);
     host.Record("4 " + std::to_string(zero) + " " + std::to_string(cash) + " " + (name ? name : "(null)") +
                 " " + std::to_string(*size));
@@ -79,6 +84,7 @@ struct ServiceSlots {
     return AnswerText(it->second, buffer, size, host.lengthBias_, host.repeatBias_);
   }
   static Bool ORB_STDCALL GetIntSetting(void* self, Caller caller, int32_t index, int32_t* value) {
+    Owner(self).RaiseIfAsked(self, 5);
     SubstituteHost& host = Owner(self);
     host.Record("5 " + std::to_string(index));
     if (caller == nullptr) host.Fault("slot 5 without caller");
@@ -87,6 +93,7 @@ struct ServiceSlots {
   }
   static Bool ORB_STDCALL GetStrSetting(void* self, Caller caller, int32_t index, char* buffer,
                                         int32_t* size) {
+    Owner(self).RaiseIfAsked(self, 6);
     SubstituteHost& host = Owner(self);
     host.Record("6 " + std::to_string(index) + " " + std::to_string(*size));
     if (caller == nullptr) host.Fault("slot 6 without caller");
@@ -172,6 +179,43 @@ void SubstituteHost::ClearCalls() {
 std::vector<std::string> SubstituteHost::Faults() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return faults_;
+}
+
+void SubstituteHost::RaiseIn(Table table, int slot, const platform::HostRaise& how, std::string message,
+                             int times, int skip) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  raises_.push_back({table, slot, how, std::move(message), times, skip});
+}
+
+int SubstituteHost::RaisedCount() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return raised_;
+}
+
+void SubstituteHost::RaiseIfAsked(void* self, int slot) {
+  const Table table = self == &services_ ? Table::Services : Table::Query;
+  platform::HostRaise how{};
+  char message[128] = {};
+  bool raise = false;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (PlannedRaise& planned : raises_) {
+      if (planned.table != table || planned.slot != slot || planned.times == 0) continue;
+      if (planned.skip > 0) {
+        --planned.skip;
+        continue;
+      }
+      --planned.times;
+      ++raised_;
+      how = planned.how;
+      planned.message.copy(message, sizeof message - 1);
+      raise = true;
+      break;
+    }
+  }
+  // Raised with nothing of this host held: a structured exception runs no
+  // destructor of the frames it leaves.
+  if (raise) platform::RaiseAsHost(how, message);
 }
 
 void SubstituteHost::Record(std::string call) {

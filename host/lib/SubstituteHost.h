@@ -24,6 +24,7 @@
 
 #include "frame/TQ3Interfaces.h"
 #include "host/lib/HostObjects.h"
+#include "platform/host_code.h"
 
 namespace host {
 
@@ -65,6 +66,20 @@ class SubstituteHost {
   // fewer than asked.
   void SetReportedLengthBias(int32_t bias, int32_t repeatBias = 0);
   void SetAllocationShortfall(int32_t bytes);
+
+  // Host code that fails as a real host's does: calls skip + 1 to
+  // skip + times of slot `slot` of the services (Table::Services, slots 0 to
+  // 22) or of the query interface (Table::Query, slots 0 to 3) raise as `how`
+  // says (platform/host_code.h), a C++ exception carrying `message`. The
+  // raise comes first in the slot, before it does or records anything.
+  enum class Table { Services, Query };
+  void RaiseIn(Table table, int slot, const platform::HostRaise& how, std::string message = "host raised",
+               int times = 1, int skip = 0);
+  // How many of the raises asked for have happened.
+  int RaisedCount() const;
+  // Called first by every slot of the services and the query interface
+  // (self is one of the two): raises when a raise is due.
+  void RaiseIfAsked(void* self, int slot);
 
   // Host strings the module asked for and has not freed.
   size_t LiveHostStrings() const;
@@ -138,6 +153,16 @@ class SubstituteHost {
   std::deque<HostObject> objects_;
   std::deque<HostInterface> interfaces_;
   std::map<int32_t, std::vector<TableEntry>> tables_;
+  struct PlannedRaise {
+    Table table;
+    int slot;
+    platform::HostRaise how;
+    std::string message;
+    int times;
+    int skip;
+  };
+  std::vector<PlannedRaise> raises_;
+  int raised_ = 0;
 };
 
 }  // namespace host

@@ -11,6 +11,8 @@ class Exception : public std::exception {
   // Records the address it was called from: where the exception was made.
   __attribute__((noinline)) explicit Exception(std::string message)
       : message_(std::move(message)), throwSite_(reinterpret_cast<uintptr_t>(__builtin_return_address(0))) {}
+  // For a failure that another program raised at `throwSite`.
+  Exception(std::string message, uintptr_t throwSite) : message_(std::move(message)), throwSite_(throwSite) {}
 
   const char* what() const noexcept override { return message_.c_str(); }
   const std::string& Message() const noexcept { return message_; }
@@ -39,3 +41,5 @@ ORB_DECLARE_EXCEPTION(EStreamError, Exception);
 ORB_DECLARE_EXCEPTION(EXmlError, Exception);
 // A file-system operation that failed.
 ORB_DECLARE_EXCEPTION(EInOutError, Exception);
+// A failure raised inside host code that the module called.
+ORB_DECLARE_EXCEPTION(EExternalException, Exception);

@@ -126,7 +126,7 @@ TEST_P(CutOffInsideTheQuery, TheThreadLeavesWhatItHoldsOfTheHost) {
     DetachedThread worker([&] {
       try {
         answer = SendXmlQuery("<Q/>");
-      } catch (const std::runtime_error&) {
+      } catch (const std::exception&) {
       }
       second = SendXmlQuery("<Q/>");
     });

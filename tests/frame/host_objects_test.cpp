@@ -2,31 +2,20 @@
 // objects and reference tables.
 #include <gtest/gtest.h>
 
-#include "frame/HostServices.h"
-#include "frame/InterfaceCommon.h"
-#include "host/lib/SubstituteHost.h"
+#include "frame/HostObjectsFixture.h"
 #include "platform/register_convention.h"
 
 namespace {
 
 using Kind = host::HostInterface::Kind;
 
-class HostObjectsTest : public ::testing::Test {
+class HostObjectsTest : public HostObjectsFixture {
  protected:
-  void SetUp() override { frame::SetHostServices(host_.Services()); }
-  void TearDown() override {
-    object_.reset();
-    frame::ReleaseHostServices();
-    EXPECT_EQ(host_.HeldInterfaceRefs(), 0) << "a host interface reference was kept";
-  }
   std::vector<std::string> PropertyCalls() {
     std::vector<std::string> calls = host_.Calls();
     host_.ClearCalls();
     return calls;
   }
-
-  host::SubstituteHost host_;
-  ComPtr<tInterfaceCommon> object_{TInterfacedObject::Make<tInterfaceCommon>(1)};
 };
 
 TEST_F(HostObjectsTest, DottedPathsFollowPointerProperties) {

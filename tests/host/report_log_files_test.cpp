@@ -62,10 +62,13 @@ class ShiftFiles : public testing::Test {
   // The tables of the rows, in the order the report gives them.
   static std::vector<std::string> Tables(const std::vector<std::string>& files, bool fromLastStart = false) {
     std::vector<std::string> tables;
-    tq3host::report::ReadShift(files, fromLastStart, [&](const tq3host::report::ShiftRow& row) {
+    tq3host::report::ReadShift(files, fromLastStart, {}, [&](const tq3host::report::ShiftRow& row) {
       tables.push_back(row.facts.table);
     });
     return tables;
+  }
+  static std::string Coverage(const std::vector<std::string>& files) {
+    return tq3host::report::ReadShift(files, false, {}, [](const tq3host::report::ShiftRow&) {}).coverage;
   }
   static std::string Order(const std::string& table) {
     Event e;
@@ -90,13 +93,34 @@ TEST_F(ShiftFiles, RotatedAndZippedFilesGiveTheRowsInTheOrderWritten) {
 }
 
 TEST_F(ShiftFiles, AReplayShowsOnlyWhatFollowsItsStart) {
-  const std::string start = Stamped("Interface initialized ver 1, log level 256");
-  const std::string older = Write("orbvidt.tx1", start + Order("old") + start + Order("1"));
+  // The start line of an earlier module and the one that names its version.
+  const std::string earlier = Stamped("Interface initialized ver 1, log level 256");
+  const std::string start = Stamped("Interface initialized ver 1 (1.2-3-g0123456789ab), log level 256");
+  const std::string older = Write("orbvidt.tx1", earlier + Order("old") + start + Order("1"));
   const std::string live = Write("orbvidt.log", Order("2") + start + Order("3"));
   EXPECT_EQ(Tables({live, older}, true), (std::vector<std::string>{"3"}));
   EXPECT_EQ(Tables({live, older}, false), (std::vector<std::string>{"old", "1", "2", "3"}));
   const std::string fresh = Write("fresh.log", Order("7"));
   EXPECT_EQ(Tables({fresh}, true), (std::vector<std::string>{"7"}));
+}
+
+TEST_F(ShiftFiles, TheReportSaysWhenTheLogsLackTheStartOfTheShift) {
+  const std::string start = Stamped("Interface initialized ver 1, log level 256", 50);
+  Event login;
+  login.situation = "21";
+  EXPECT_EQ(Coverage({Write("whole.log", start + Processed(login) + Order("5"))}), "");
+
+  // Rotation dropped the start: the oldest file begins within the shift.
+  const std::string rotated = Coverage({Write("rotated.log", Order("5") + start + Processed(login))});
+  EXPECT_NE(rotated.find("does not begin with the module's start"), std::string::npos) << rotated;
+  EXPECT_NE(rotated.find("The first time it shows is 2026-12-24 09:02:58.204."), std::string::npos)
+      << rotated;
+
+  // The module started, but the station's people logged in before.
+  const std::string late = Coverage({Write("late.log", start + Order("5") + Processed(login))});
+  EXPECT_NE(late.find("after the shift's first log-in"), std::string::npos) << late;
+  EXPECT_NE(late.find("station 1 (2026-12-22 12:06:02)"), std::string::npos) << late;
+  EXPECT_NE(late.find("The first time it shows is 2026-12-24 09:02:50.203."), std::string::npos) << late;
 }
 
 TEST_F(ShiftFiles, AFileThatCannotBeReadIsNamed) {

@@ -53,23 +53,23 @@ TEST(ShiftAssembler, ReadsEveryFormOfTheLog) {
            Stamped("Error 2433: Exception processing XML: <TQ3CMD CMD=\"XmlTransport\">") +
            Stamped("Error report 2433 ended with: Library libfaults32.so not loaded.") + Title(kEdit) +
            Record(kEdit) + Processed(logout),
-       {kEditRow, "failure||||||Failure", "command|10|1 Hall 1|Anna|Table 5|12.50|"}},
+       {kEditRow, "failure||||||failure", "command|10|1 Hall 1|Anna|Table 5|12.50|"}},
       {"a failure of the document being processed",
        Document(kEdit) + Stamped("Error 101: the query failed"),
-       {"failure|3|1 Hall 1|Anna|Table 5|12.50|Failure"}},
+       {"failure|3|1 Hall 1|Anna|Table 5|12.50|failure"}},
       {"a stylesheet that gave nothing",
        Document(kEdit) + Stamped("Mode_3: the transformation failed") + Marker(),
-       {"command|3|1 Hall 1|Anna|Table 5|12.50|Failure"}},
+       {"command|3|1 Hall 1|Anna|Table 5|12.50|failure"}},
       {"a line the module does not write, in its place",
        Processed(kEdit) + "garbage \xff\xfe\r\n" + Processed(logout),
-       {kEditRow, "unreadable||||||Unreadable log text", "command|10|1 Hall 1|Anna|Table 5|12.50|"}},
+       {kEditRow, "unreadable||||||unreadable", "command|10|1 Hall 1|Anna|Table 5|12.50|"}},
       {"a text cut off, then the module starts again",
        kDeclaration + "<ScreenCheck Table=\"5\">\r\n" +
            Stamped("Interface initialized ver 1, log level 256") + Processed(kEdit),
-       {"unreadable||||||Unreadable log text", kEditRow}},
+       {"unreadable||||||unreadable", kEditRow}},
       {"the log ends inside a title",
        Marker() + kDeclaration + "<ScreenCheck Table=\"5\">\r\n",
-       {"command||||||", "unreadable||||||Unreadable log text"}},
+       {"command||||||", "unreadable||||||unreadable"}},
   };
   for (const auto& c : cases) EXPECT_EQ(Described(RowsOf(c.log)), c.rows) << c.name;
 }
@@ -81,16 +81,20 @@ TEST(ShiftAssembler, MarksTheEventsForASecondLook) {
     const char* marks;
   } cases[] = {
       {"3", "<Dish number=\"1\" new=\"1\"/>", ""},
-      {"3", "<Dish number=\"1\" new=\"1\"/><Dish number=\"2\" deleted=\"1\"><Manager name=\"Irina\"/></Dish>",
-       "Void"},
-      {"3", "<Void number=\"3\" quantity=\"1000\"/>", "Void"},
-      {"3", "<Discount number=\"4\" new=\"1\" amount=\"-100\"/>", "Discount"},
-      {"4", "<Pay number=\"5\" deleted=\"1\" amount=\"1250\"/>", "Payment cancelled"},
-      {"4", "<Prepay number=\"5\" deleted=\"1\" amount=\"500\"/>", "Payment cancelled"},
-      {"4", "<Pay number=\"6\" new=\"1\" amount=\"-1250\"/>", "Payment returned"},
-      {"6", "", "Drawer opened"},
-      {"14", "<Dish number=\"7\" deleted=\"1\"/>", "Order deleted,Void"},
-      {"16", "<PrintCheck number=\"8\" deleted=\"1\" bill=\"1\"/>", "Pre-check deleted"},
+      // Every record of the change log counts, not only the last.
+      {"3", "<Dish number=\"1\" deleted=\"1\"><Manager name=\"Irina\"/></Dish><Dish number=\"2\" new=\"1\"/>",
+       "removed,manager"},
+      {"3", "<Dish number=\"2\" changed=\"1\" oldvalue=\"2000\" newvalue=\"1000\"/>", "lowered"},
+      {"3", "<Dish number=\"2\" changed=\"1\" oldvalue=\"1000\" newvalue=\"2000\"/>", ""},
+      {"3", "<Void number=\"3\" quantity=\"1000\"/>", "void"},
+      {"3", "<Discount number=\"4\" new=\"1\" amount=\"-100\"/>", "discount"},
+      {"4", "<Pay number=\"5\" deleted=\"1\" amount=\"1250\"/>", "payment-cancelled"},
+      {"4", "<Prepay number=\"5\" deleted=\"1\" amount=\"500\"/>", "payment-cancelled"},
+      {"4", "<Pay number=\"6\" new=\"1\" amount=\"-1250\"/>", "payment-returned"},
+      {"6", "", "drawer"},
+      {"14", "<Dish number=\"7\" deleted=\"1\"/>", "order-deleted,removed"},
+      {"16", "<PrintCheck number=\"8\" deleted=\"1\" bill=\"1\"/>", "precheck-deleted"},
+      {"9", "<Item number=\"9\"><Oper id=\"417\"/><Manager name=\"Irina\"/></Item>", "manager"},
   };
   for (const auto& c : cases) {
     Event e;
@@ -136,7 +140,7 @@ TEST(ShiftAssembler, NamesAreReadAsTheirText) {
   e.table = "</Order><Order orderName=\"forged\">";  // not XML: the whole text is unreadable
   const auto forged = RowsOf(Document(e) + Marker());
   ASSERT_FALSE(forged.empty());
-  EXPECT_EQ(Describe(forged.front()), "unreadable||||||Unreadable log text");
+  EXPECT_EQ(Describe(forged.front()), "unreadable||||||unreadable");
 
   e.table = "Table 5";
   const auto rows = RowsOf(Processed(e));
@@ -162,7 +166,7 @@ TEST(ShiftAssembler, NamesAreReadAsTheirText) {
   document = Document(e);
   document.insert(kDeclaration.size(), "<!DOCTYPE a [" + lol + "]>\r\n");
   EXPECT_EQ(Described(RowsOf(document + Processed(kEdit))),
-            (std::vector<std::string>{"unreadable||||||Unreadable log text", kEditRow}));
+            (std::vector<std::string>{"unreadable||||||unreadable", kEditRow}));
 }
 
 TEST(ShiftAssembler, ATimeStampInsideATextIsNoMessage) {
@@ -194,7 +198,7 @@ TEST(ShiftAssembler, TheErrorReportJoinsItsFailure) {
   // The host's thread writes both lines; the sender may write between them.
   const auto rows = RowsOf(Stamped("Error 2433: Exception processing XML: <broken") + Processed(kEdit) +
                            Stamped("Error report 2433 ended with: Library libfaults32.so not loaded."));
-  ASSERT_EQ(Described(rows), (std::vector<std::string>{"failure||||||Failure", kEditRow}));
+  ASSERT_EQ(Described(rows), (std::vector<std::string>{"failure||||||failure", kEditRow}));
   EXPECT_EQ(rows[0].notes,
             (std::vector<std::string>{"Error 2433: Exception processing XML: <broken",
                                       "Error report 2433 ended with: Library libfaults32.so not loaded."}));

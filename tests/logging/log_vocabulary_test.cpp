@@ -42,7 +42,7 @@ std::string WriteEveryKind(const std::string& path, bool testMode) {
   {
     TLogThread log(256, platform::Utf8ToUtf16(path), testMode);
     const TLogWriter writer(&log);
-    writer.Start(1, 256);
+    writer.Start(1, "1.4.0", 256);
     writer.Received("<a Situation=\"3\"/>");
     writer.ReceiveFailed("out of memory");
     writer.Document("<a Situation=\"3\"><PrevXML/></a>");
@@ -54,6 +54,7 @@ std::string WriteEveryKind(const std::string& path, bool testMode) {
     writer.Sent("", "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<Document/>\r\n");
     writer.Failure(2433, "Exception processing XML: <TQ3CMD/>");
     writer.ReportFailed(2433, "Library libfaults32.so not loaded.");
+    writer.HostCallDropped("Releasing a host interface", "External exception C0000005");
     writer.DestroyBegin();
     writer.DestroyUnsent(1);
     writer.DestroyUnsent(5);
@@ -74,17 +75,18 @@ TEST(LogVocabulary, EveryKindWrittenIsReadBackAsItsKind) {
                                          TransformFailed, TransformFailed, Sent,          Xml, Xml};
     // The record goes with the title outside test mode only.
     if (!testMode) expected.insert(expected.end(), {Xml, Xml});
-    expected.insert(expected.end(), {Printing, Sent, Failure, ReportFailed, DestroyBegin, DestroyUnsent,
-                                     DestroyUnsent, DestroyEnd});
+    expected.insert(expected.end(), {Printing, Sent, Failure, ReportFailed, HostCallDropped, DestroyBegin,
+                                     DestroyUnsent, DestroyUnsent, DestroyEnd});
     ASSERT_EQ(kinds, expected) << (testMode ? "test mode" : "sender thread");
     const ReadBack& received = lines[1];
     EXPECT_EQ(received.text, "<a Situation=\"3\"/>");
-    const ReadBack& failure = lines[lines.size() - 6];
+    const ReadBack& failure = lines[lines.size() - 7];
     EXPECT_EQ(failure.code, 2433);
     EXPECT_EQ(failure.text, "Exception processing XML: <TQ3CMD/>");
-    const ReadBack& reportFailed = lines[lines.size() - 5];
+    const ReadBack& reportFailed = lines[lines.size() - 6];
     EXPECT_EQ(reportFailed.code, 2433);
     EXPECT_EQ(reportFailed.text, "Library libfaults32.so not loaded.");
+    EXPECT_EQ(lines[lines.size() - 5].text, "External exception C0000005");
   }
 }
 

@@ -14,6 +14,7 @@
 #include <regex>
 
 #include "golden_documents.h"
+#include "orbvidt_version.h"
 #include "title/DeliveryFilter.h"
 #include "title_service_fixture.h"
 
@@ -38,10 +39,16 @@ bool Writing() {
   return write && *write && std::string(write) != "0";
 }
 
-// The log with every time stamp that starts a line replaced by "<time>".
-std::string WithoutTimeStamps(const std::string& log) {
+// The log with every time stamp that starts a line replaced by "<time>" and
+// the build's version in the first line, the start line, by "<version>": the
+// recorded logs hold for every build.
+std::string WithoutTimeAndVersion(const std::string& log) {
   static const std::regex kStamp(R"((^|\n)\d\d\.\d\d\.\d{4} \d\d:\d\d:\d\d:\d{3})");
-  return std::regex_replace(log, kStamp, "$1<time>");
+  std::string masked = std::regex_replace(log, kStamp, "$1<time>");
+  const std::string version = "(" ORBVIDT_VERSION ")";
+  const size_t at = masked.find(version);
+  if (at != std::string::npos && at < masked.find('\n')) masked.replace(at, version.size(), "(<version>)");
+  return masked;
 }
 
 std::string Describe(const std::vector<ErrorReport>& reports) {
@@ -141,7 +148,7 @@ TEST_P(GoldenTitles, MatchTheRecordedBytes) {
       recorded += entry.path().filename().string().starts_with("command_") ? 1 : 0;
     EXPECT_EQ(queries.size(), recorded) << "title commands";
   }
-  Check(folder / "log.txt", WithoutTimeStamps(ReadText(logPath_)));
+  Check(folder / "log.txt", WithoutTimeAndVersion(ReadText(logPath_)));
   Check(folder / "errors.txt", Describe(ErrorReports()));
 }
 

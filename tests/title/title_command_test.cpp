@@ -2,6 +2,7 @@
 // through the exports of the built module.
 #include <gtest/gtest.h>
 
+#include "orbvidt_version.h"
 #include "support/xml_select.h"
 #include "title/TitleCommand.h"
 #include "title_service_fixture.h"
@@ -146,7 +147,7 @@ TEST_P(LogLevels, WritesWhatTheLevelAllows) {
   auto addText = [&](const std::string& text) {
     for (const std::string& line : SplitCrLf(text)) add(false, line);
   };
-  add(true, "Interface initialized ver 1, log level " + std::to_string(level));
+  add(true, "Interface initialized ver 1 (" ORBVIDT_VERSION "), log level " + std::to_string(level));
   if (level >= 2) {
     add(true, "OnReceiveXml: " + Utf8(payload));
     add(false, Utf8(payload));

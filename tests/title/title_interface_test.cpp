@@ -1,6 +1,7 @@
 // What the module tells the host about itself, through its exports.
 #include <gtest/gtest.h>
 
+#include "title/xml/XmlEngine.h"
 #include "title_service_fixture.h"
 
 namespace title_test {
@@ -19,15 +20,16 @@ TEST_F(TitleService, DescribesItselfAsTheVideoTitleInterfaceVersion1) {
 }
 
 // The XML engine's process-wide hooks point into the module: once they are in
-// place, unloading must leave the module mapped.
-TEST_F(TitleService, StaysLoadedOnceItsXmlEngineIsSetUp) {
+// place in an engine shared with the process, unloading must leave the module
+// mapped; an engine of the module's own goes with it.
+TEST_F(TitleService, StaysLoadedOnlyWhileAnEngineSharedWithTheProcessNeedsIt) {
   Start(/*testMode=*/true);
   Deliver(Delivery(OrderDocument(u"1", u"g1")));
   Stop();
   const std::string path = module_->Path();
   module_->DoneDll();
   module_.reset();
-  EXPECT_TRUE(host::IsModuleLoaded(path));
+  EXPECT_EQ(host::IsModuleLoaded(path), xml::XmlEngineSharedWithProcess());
 }
 
 }  // namespace

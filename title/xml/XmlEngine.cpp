@@ -107,9 +107,9 @@ void InitXmlEngine() {
     g_previousXsltError = xsltGenericError;
     g_previousXsltErrorContext = xsltGenericErrorContext;
     xsltSetGenericErrorFunc(nullptr, RouteXsltError);
-    // Both hooks point into this module, so it must stay mapped for the rest
-    // of the process even after the host unloads it.
-    platform::PinModule();
+    // Both hooks point into this module: a shared engine keeps calling them
+    // for the rest of the process, even after the host unloads the module.
+    if (XmlEngineSharedWithProcess()) platform::PinModule();
   });
 }
 

@@ -18,7 +18,19 @@ namespace xml {
 // the loader it replaced, and libxslt's generic error function, which routes
 // to the calling thread's ErrorCapture and otherwise to the function it
 // replaced. Safe to call from any thread.
+//
+// Where the engine is the process's shared library, those hooks point from
+// it into this module, so the module keeps itself loaded from then on; an
+// engine linked into the module goes with it when the host unloads it.
 void InitXmlEngine();
+// True where the engine is the process's own, shared with the host.
+constexpr bool XmlEngineSharedWithProcess() {
+#if defined(LIBXML_STATIC)
+  return false;
+#else
+  return true;
+#endif
+}
 
 // The engine's messages for one parse or one transformation.
 class ErrorCollector {

@@ -4,6 +4,7 @@
 
 #include <cctype>
 
+#include "host/cli/report/Amounts.h"
 #include "title/xml/XmlDocument.h"
 
 namespace tq3host::report {
@@ -80,7 +81,137 @@ ChangeKind KindOfRecord(const std::string& name) {
   return ChangeKind::Other;
 }
 
-bool Negative(const std::string& amount) { return !amount.empty() && amount[0] == '-'; }
+std::string NameOf(const xmlNode* node) { return reinterpret_cast<const char*>(node->name); }
+
+// A line's quantity before and after a change.
+void QuantityChange(Change& c, std::optional<int64_t> from, std::optional<int64_t> to) {
+  if (!from || !to) return;
+  c.from = from;
+  c.to = to;
+  c.lowered = *to < *from;
+  c.raised = *to > *from;
+}
+
+// A record of the order document's change log: hundredths and thousandths
+// as integers.
+Change DocumentChange(xmlNode* record) {
+  Change c;
+  c.identity = NameOf(record);
+  for (xmlAttr* a = record->properties; a; a = a->next)
+    c.identity.append(" ")
+        .append(reinterpret_cast<const char*>(a->name))
+        .append("=")
+        .append(TextOf(a->children));
+  c.kind = KindOfRecord(NameOf(record));
+  c.added = Attr(record, "new") == "1";
+  c.deleted = Attr(record, "deleted") == "1";
+  c.manager = Attr(Child(record, "Manager"), "name");
+  c.item = Attr(record, "name");
+  c.amount = ReadFixed(Attr(record, "amount"), 0);
+  const auto oldValue = ReadFixed(Attr(record, "oldvalue"), 0);
+  const auto newValue = ReadFixed(Attr(record, "newvalue"), 0);
+  switch (c.kind) {
+    case ChangeKind::Line:
+      c.price = ReadFixed(Attr(record, "price"), 0);
+      if (c.deleted)
+        c.quantity = oldValue && newValue && *oldValue > *newValue ? *oldValue - *newValue
+                                                                   : ReadFixed(Attr(record, "quantity"), 0);
+      else if (Attr(record, "changed") == "1")
+        QuantityChange(c, oldValue, newValue);
+      break;
+    case ChangeKind::Void:
+      c.quantity = ReadFixed(Attr(record, "quantity"), 0);
+      break;
+    case ChangeKind::Check:
+      c.precheck = Attr(record, "bill") == "1";
+      break;
+    case ChangeKind::Other:
+      c.item = Attr(Child(record, "Oper"), "name");
+      break;
+    case ChangeKind::Discount:
+    case ChangeKind::Payment:
+      break;
+  }
+  return c;
+}
+
+// The subject of the back-office record's ChangedItem: money and quantities
+// as decimals.
+Change RecordChange(xmlNode* subject, xmlNode* changed, bool last) {
+  Change c;
+  c.kind = KindOfRecord(NameOf(subject));
+  c.item = Field(subject, "item_name");
+  c.amount = ReadFixed(Field(subject, "item_total"), 2);
+  if (last) {
+    c.added = Field(changed, "new") == "1";
+    c.deleted = Field(changed, "deleted") == "1";
+  }
+  c.manager = Field(Child(changed, "Manager"), "item_name");
+  if (c.kind == ChangeKind::Line) {
+    c.price = ReadFixed(Field(subject, "item_price"), 2);
+    if (c.deleted)
+      c.quantity = ReadFixed(Field(subject, "item_count"), 3);
+    else if (last && Field(changed, "changed") == "1")
+      QuantityChange(c, ReadFixed(Field(changed, "oldvalue"), 3), ReadFixed(Field(changed, "newvalue"), 3));
+  } else if (c.kind == ChangeKind::Void) {
+    c.quantity = ReadFixed(Field(subject, "item_count"), 3);
+  } else if (c.kind == ChangeKind::Other) {
+    c.item = Field(changed, "oper_name");
+  }
+  return c;
+}
+
+std::vector<Change> RecordChanges(xmlNode* changed) {
+  std::vector<Change> changes;
+  if (!changed) return changes;
+  xmlNode* item = Child(changed, "Item");
+  xmlNode* subject = FirstElement(item);
+  // A printed check writes its fields straight into Item.
+  if (subject && Named(subject, "check_number")) {
+    Change c = RecordChange(item, changed, true);
+    c.kind = ChangeKind::Check;
+    changes.push_back(std::move(c));
+    return changes;
+  }
+  for (xmlNode* s = subject; s; s = s->next)
+    if (s->type == XML_ELEMENT_NODE) changes.push_back(RecordChange(s, changed, changes.empty()));
+  if (changes.empty()) {
+    Change c;
+    c.item = Field(changed, "oper_name");
+    c.manager = Field(Child(changed, "Manager"), "item_name");
+    c.added = Field(changed, "new") == "1";
+    c.deleted = Field(changed, "deleted") == "1";
+    changes.push_back(std::move(c));
+  }
+  return changes;
+}
+
+// The title's Delete entries: a line removed (its line now stands at zero)
+// or lowered, each after the line it belongs to.
+std::vector<Change> TitleChanges(xmlNode* lines, const std::string& manager) {
+  std::vector<Change> changes;
+  xmlNode* line = nullptr;
+  for (xmlNode* n = lines ? lines->children : nullptr; n; n = n->next) {
+    if (Named(n, "CheckLine")) line = n;
+    if (!Named(n, "Delete")) continue;
+    const auto removed = ReadFixed(Attr(n, "Qnt"), 3);
+    if (!removed) continue;
+    Change c;
+    c.kind = ChangeKind::Line;
+    c.item = Attr(n, "Name");
+    c.price = ReadFixed(Attr(n, "Price"), 2);
+    c.manager = manager;
+    const auto now = line && Attr(line, "Name") == c.item ? ReadFixed(Attr(line, "Qnt"), 3) : std::nullopt;
+    if (now && *now != 0) {
+      QuantityChange(c, *now - *removed, now);
+    } else {
+      c.deleted = true;
+      c.quantity = -*removed;
+    }
+    changes.push_back(std::move(c));
+  }
+  return changes;
+}
 
 xmlNode* Root(xmlDoc* doc) { return doc ? xmlDocGetRootElement(doc) : nullptr; }
 
@@ -115,12 +246,16 @@ EventFacts ReadOrderDocument(xmlDoc* doc) {
   f.table = FromTo(Attr(Child(a, "FromOrder"), "orderName"), Attr(order, "orderName"));
   f.orderNumber = Attr(order, "seqNumber");
   f.sum = Money(Attr(order, "orderSum"));
-  if (xmlNode* last = LastElement(Child(a, "ChangeLog"))) {
-    f.change.kind = KindOfRecord(reinterpret_cast<const char*>(last->name));
-    f.change.added = Attr(last, "new") == "1";
-    f.change.deleted = Attr(last, "deleted") == "1";
-    f.change.negative = f.change.kind == ChangeKind::Payment && Negative(Attr(last, "amount"));
-    f.manager = Attr(Child(last, "Manager"), "name");
+  for (xmlNode* r = Child(a, "ChangeLog") ? Child(a, "ChangeLog")->children : nullptr; r; r = r->next)
+    if (r->type == XML_ELEMENT_NODE) f.changes.push_back(DocumentChange(r));
+  if (xmlNode* last = LastElement(Child(a, "ChangeLog"))) f.manager = Attr(Child(last, "Manager"), "name");
+  const std::string uni = Attr(Child(a, "Item"), "uni");
+  for (xmlNode* c = Child(a, "Session") ? Child(a, "Session")->children : nullptr; c && !uni.empty();
+       c = c->next) {
+    if (Named(c, "PrintCheck") && Attr(c, "uni") == uni) {
+      f.checkAmount = ReadFixed(Attr(c, "amount"), 0);
+      break;
+    }
   }
   return f;
 }
@@ -139,20 +274,10 @@ EventFacts ReadRecord(xmlDoc* doc) {
   f.table = FromTo(Field(Child(document, "FromOrder"), "item_name"), Field(order, "item_name"));
   f.orderNumber = Field(order, "item_code");
   f.sum = Money(Field(order, "item_total"));
-  if (xmlNode* changed = Child(document, "ChangedItem")) {
-    xmlNode* item = Child(changed, "Item");
-    xmlNode* subject = FirstElement(item);
-    // A printed check writes its fields straight into Item.
-    const bool check = subject && Named(subject, "check_number");
-    f.change.kind = check     ? ChangeKind::Check
-                    : subject ? KindOfRecord(reinterpret_cast<const char*>(subject->name))
-                              : ChangeKind::Other;
-    f.change.added = Field(changed, "new") == "1";
-    f.change.deleted = Field(changed, "deleted") == "1";
-    f.change.negative =
-        f.change.kind == ChangeKind::Payment && !check && Negative(Field(subject, "item_total"));
-    f.manager = Field(Child(changed, "Manager"), "item_name");
-  }
+  xmlNode* changed = Child(document, "ChangedItem");
+  f.changes = RecordChanges(changed);
+  f.manager = Field(Child(changed, "Manager"), "item_name");
+  if (xmlNode* check = Child(document, "Check")) f.checkAmount = ReadFixed(Field(check, "item_total"), 2);
   return f;
 }
 
@@ -172,6 +297,7 @@ EventFacts ReadTitle(xmlDoc* doc) {
   if (f.table.empty()) f.table = FromTo(Attr(title, "FromTable"), Attr(title, "ToTable"));
   f.orderNumber = Attr(title, "SerialNumber");
   f.sum = Attr(title, "Sum");
+  f.changes = TitleChanges(Descendant(title, "CheckLines"), f.manager);
   return f;
 }
 
@@ -181,7 +307,8 @@ void Complete(EventFacts& into, const EventFacts& from) {
                      &EventFacts::manager, &EventFacts::table, &EventFacts::orderNumber, &EventFacts::sum}) {
     if ((into.*field).empty()) into.*field = from.*field;
   }
-  if (into.change.kind == ChangeKind::None) into.change = from.change;
+  if (into.changes.empty()) into.changes = from.changes;
+  if (!into.checkAmount) into.checkAmount = from.checkAmount;
 }
 
 std::string IndentedXml(const std::vector<xml::DocPtr>& docs) {

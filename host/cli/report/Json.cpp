@@ -43,11 +43,25 @@ size_t SequenceLength(std::string_view text, size_t i, uint32_t& codePoint) {
   return length;
 }
 
+// Printable ASCII that JSON writes as it is; '<', '>' and '&' too when the
+// text is never read as markup.
+bool Plain(unsigned char c, Markup markup) {
+  if (c < 0x20 || c >= 0x7F || c == '"' || c == '\\') return false;
+  return markup == Markup::Kept || (c != '<' && c != '>' && c != '&');
+}
+
 }  // namespace
 
-void AppendJsonString(std::string& out, std::string_view text) {
+void AppendJsonString(std::string& out, std::string_view text, Markup markup) {
   out += '"';
   for (size_t i = 0; i < text.size();) {
+    size_t run = i;
+    while (run < text.size() && Plain(static_cast<unsigned char>(text[run]), markup)) ++run;
+    if (run > i) {
+      out.append(text.substr(i, run - i));
+      i = run;
+      if (i == text.size()) break;
+    }
     const unsigned char c = static_cast<unsigned char>(text[i]);
     if (c < 0x80) {
       switch (c) {
@@ -101,6 +115,15 @@ void AppendJsonStrings(std::string& out, const std::vector<std::string>& texts) 
   for (size_t i = 0; i < texts.size(); ++i) {
     if (i > 0) out += ',';
     AppendJsonString(out, texts[i]);
+  }
+  out += ']';
+}
+
+void JsonRecord::AppendTo(std::string& out) const {
+  out += '[';
+  for (size_t i = 0; i < values_.size(); ++i) {
+    if (i > 0) out += ',';
+    out += values_[i];
   }
   out += ']';
 }

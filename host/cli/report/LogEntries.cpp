@@ -105,6 +105,7 @@ bool EntryReader::Next(LogEntry& entry) {
         entry.text.insert(0, line.text, read->message, read->text - read->message);
         break;
       case LogLineKind::ReceiveFailed:
+      case LogLineKind::HostCallDropped:
         entry.kind = EntryKind::Failure;
         ReadText(line, read->message, false, entry);
         break;

@@ -18,7 +18,7 @@ constexpr int kRotatedFiles = 2;
 }  // namespace
 
 ReplayReport::ReplayReport(const Options& given) : options_(given) {
-  if (options_.report.empty() || !options_.logFile.empty()) return;
+  if ((options_.report.empty() && options_.csv.empty()) || !options_.logFile.empty()) return;
   std::random_device random;
   temporary_ = fs::temp_directory_path() / ("tq3host-report-" + std::to_string(random()));
   fs::create_directories(temporary_);
@@ -32,15 +32,15 @@ ReplayReport::~ReplayReport() {
 }
 
 void ReplayReport::Write() const {
-  if (options_.report.empty()) return;
+  if (options_.report.empty() && options_.csv.empty()) return;
   std::vector<std::string> files;
   for (int i = kRotatedFiles; i >= 1; --i) {
     const fs::path rotated = fs::path(options_.logFile).replace_extension(".tx" + std::to_string(i));
     if (fs::exists(rotated)) files.push_back(rotated.string());
   }
   if (fs::exists(options_.logFile)) files.push_back(options_.logFile);
-  const ShiftSummary summary = WriteShiftReport(files, options_.report, true);
-  std::printf("%s\n", ReportLine(options_.report, summary).c_str());
+  const ShiftSummary summary = WriteShiftReport(RequestOf(options_, files, true));
+  std::printf("%s\n", ReportLine(options_.report.empty() ? options_.csv : options_.report, summary).c_str());
 }
 
 }  // namespace tq3host::report

@@ -1,7 +1,8 @@
 #pragma once
-// The shift report of a replay (`replay --report PAGE.html`): the module
-// logs into the file the options name, or into a temporary one, and the page
-// shows what the log holds from this replay's start of the module on.
+// The shift report of a replay (`replay --report PAGE.html`, `--csv FILE`):
+// the module logs into the file the options name, or into a temporary one,
+// and the report shows what the log holds from this replay's start of the
+// module on.
 #include <filesystem>
 #include <string>
 
@@ -20,7 +21,7 @@ class ReplayReport {
   // The options to replay with: a log file always when a report is asked for.
   const Options& ReplayOptions() const { return options_; }
   // Writes the page once the module has let go of its log and prints where;
-  // nothing without --report. Throws as WriteShiftReport.
+  // nothing without --report or --csv. Throws as WriteShiftReport.
   void Write() const;
 
  private:

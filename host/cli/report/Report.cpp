@@ -3,14 +3,18 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <stdexcept>
 
+#include "host/cli/report/CsvRows.h"
 #include "host/cli/report/LogFileOrder.h"
 #include "host/cli/report/LogParts.h"
 #include "host/cli/report/Progress.h"
 #include "host/cli/report/ReportPage.h"
+#include "host/cli/report/SecondLook.h"
 #include "host/cli/report/ShiftAssembler.h"
+#include "host/cli/report/ShiftLedger.h"
 
 namespace tq3host::report {
 
@@ -46,14 +50,39 @@ std::optional<Position> LastStart(const std::vector<LogPart>& parts) {
   return last;
 }
 
-// The page file, removed unless it was completed.
-class PendingPage {
+// Which stations' logs begin after their log-in: the first event each
+// station shows should be a log-in (or the station's start).
+class StationStarts {
  public:
-  explicit PendingPage(const std::string& page) : page_(page), path_(page + ".part") {
+  void Add(const ShiftRow& row) {
+    if (row.kind != RowKind::Command || row.facts.stationCode.empty()) return;
+    if (!first_.emplace(row.facts.stationCode, row.facts.situation).second) return;
+    if (row.facts.situation != "21" && row.facts.situation != "1" && late_.empty()) {
+      late_ = row.facts.stationCode;
+      lateTime_ = ShownTime(row);
+    }
+  }
+  // "" when every station begins with a log-in.
+  std::string Notice() const {
+    if (late_.empty()) return "";
+    return "The logs begin after the shift's first log-in: the first event of station " + late_ + " (" +
+           lateTime_ + ") is not a log-in.";
+  }
+
+ private:
+  std::map<std::string, std::string> first_;
+  std::string late_, lateTime_;
+};
+
+// A file written beside its name and put in place once completed; removed
+// unless it was.
+class PendingFile {
+ public:
+  explicit PendingFile(const std::string& page) : page_(page), path_(page + ".part") {
     out_.open(path_, std::ios::binary | std::ios::trunc);
     if (!out_) throw std::runtime_error("cannot write " + path_.string());
   }
-  ~PendingPage() {
+  ~PendingFile() {
     if (!done_) {
       out_.close();
       std::error_code ignored;
@@ -77,44 +106,92 @@ class PendingPage {
 
 }  // namespace
 
+ReportRequest RequestOf(const Options& options, std::vector<std::string> logFiles, bool fromLastStart) {
+  ReportRequest request;
+  request.logFiles = std::move(logFiles);
+  request.fromLastStart = fromLastStart;
+  request.page = options.report;
+  request.csv = options.csv;
+  request.pageOptions.secondLook = SecondLookChoice(options.marks);
+  request.pageOptions.video = options.videoUrl;
+  return request;
+}
+
 ShiftSummary ReadShift(const std::vector<std::string>& logFiles, bool fromLastStart,
+                       const std::vector<std::string>& secondLook,
                        const std::function<void(const ShiftRow&)>& row) {
   const std::vector<LogPart> parts = ListLogParts(OldestFirst(logFiles));
   const std::optional<Position> start = fromLastStart ? LastStart(parts) : std::nullopt;
   uint64_t total = 0;
   ShiftSummary summary;
+  summary.secondLook = secondLook;
   for (const auto& part : parts) {
     total += part.size;
     summary.parts.push_back(part.name);
   }
+  ShiftLedger ledger;
+  StationStarts stations;
   ShiftAssembler assembler([&](ShiftRow&& done) {
+    ledger.Add(done);
+    stations.Add(done);
     summary.Add(done);
     row(done);
   });
   Progress progress(total);
   bool started = !start;
+  bool first = true;
+  bool beginsWithStart = false;
   ForEachEntry(parts, [&](size_t part, LogEntry&& entry, uint64_t bytes) {
     if (!started) {
       if (part < start->part || (part == start->part && entry.place.line < start->line)) return;
       started = true;
+    }
+    if (first) beginsWithStart = entry.kind == EntryKind::Start;
+    first = false;
+    if (!entry.logTime.empty()) {
+      if (summary.firstWritten.empty()) summary.firstWritten = entry.logTime;
+      summary.lastWritten = entry.logTime;
     }
     assembler.Add(std::move(entry));
     progress.Show(bytes, summary.rows);
   });
   assembler.Finish();
   summary.starts = assembler.Starts();
+  const std::string from =
+      summary.firstWritten.empty() ? "" : " The first time it shows is " + summary.firstWritten + ".";
+  if (!first && !beginsWithStart)
+    summary.coverage =
+        "The oldest log read does not begin with the module's start: earlier lines were rotated "
+        "away or removed, and this report lacks the start of the shift." +
+        from;
+  if (const std::string late = stations.Notice(); !late.empty())
+    summary.coverage += (summary.coverage.empty() ? "" : " ") + late + (summary.coverage.empty() ? from : "");
   return summary;
 }
 
-ShiftSummary WriteShiftReport(const std::vector<std::string>& logFiles, const std::string& page,
-                              bool fromLastStart) {
-  PendingPage file(page);
-  ReportPage html(file.Stream(), NewNonce());
-  html.Begin();
-  const ShiftSummary summary =
-      ReadShift(logFiles, fromLastStart, [&](const ShiftRow& row) { html.Add(row); });
-  html.Finish(summary);
-  file.Complete();
+ShiftSummary WriteShiftReport(const ReportRequest& request) {
+  std::optional<PendingFile> pageFile, csvFile;
+  std::optional<ReportPage> html;
+  std::optional<CsvRows> csv;
+  if (!request.page.empty()) {
+    pageFile.emplace(request.page);
+    html.emplace(pageFile->Stream(), NewNonce(), request.pageOptions);
+    html->Begin();
+  }
+  if (!request.csv.empty()) {
+    csvFile.emplace(request.csv);
+    csv.emplace(csvFile->Stream());
+  }
+  const ShiftSummary summary = ReadShift(request.logFiles, request.fromLastStart,
+                                         request.pageOptions.secondLook, [&](const ShiftRow& row) {
+                                           if (html) html->Add(row);
+                                           if (csv) csv->Add(row);
+                                         });
+  if (html) {
+    html->Finish(summary);
+    pageFile->Complete();
+  }
+  if (csv) csvFile->Complete();
   return summary;
 }
 
@@ -125,8 +202,8 @@ std::string ReportLine(const std::string& page, const ShiftSummary& summary) {
 }
 
 int Report(const Options& options) {
-  const ShiftSummary summary = WriteShiftReport(options.inputs, options.report, false);
-  std::printf("%s\n", ReportLine(options.report, summary).c_str());
+  const ShiftSummary summary = WriteShiftReport(RequestOf(options, options.inputs, false));
+  std::printf("%s\n", ReportLine(options.report.empty() ? options.csv : options.report, summary).c_str());
   return 0;
 }
 

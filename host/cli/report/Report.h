@@ -1,26 +1,40 @@
 #pragma once
-// `tq3host report LOG ... -o PAGE.html` and the report of `replay --report`.
+// `tq3host report LOG ... -o PAGE.html [--csv FILE]` and the report of
+// `replay --report`.
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "host/cli/Options.h"
+#include "host/cli/report/ReportPage.h"
 #include "host/cli/report/ShiftSummary.h"
 
 namespace tq3host::report {
 
+struct ReportRequest {
+  std::vector<std::string> logFiles;  // in any order
+  bool fromLastStart = false;         // only the rows from the module's last start on
+  std::string page;                   // the HTML page; "" for none
+  std::string csv;                    // the rows as CSV; "" for none
+  PageOptions pageOptions;
+};
+
+// The request of the command line's --report/-o, --csv, --marks and
+// --video-url.
+ReportRequest RequestOf(const Options& options, std::vector<std::string> logFiles, bool fromLastStart);
+
 // Reads the log files, taken oldest first whatever order they are given in,
-// and hands on the report's rows in order; with `fromLastStart` only those
-// from the module's last start on. Only reads the files. Throws
-// std::runtime_error for a file that cannot be read.
+// and hands on the report's rows in order, each with its worth and marks.
+// Only reads the files. Throws std::runtime_error for a file that cannot be
+// read.
 ShiftSummary ReadShift(const std::vector<std::string>& logFiles, bool fromLastStart,
+                       const std::vector<std::string>& secondLook,
                        const std::function<void(const ShiftRow&)>& row);
 
-// ReadShift into the page. The page is written beside its name and put in
-// place once complete. Throws std::runtime_error also for a page that cannot
-// be written.
-ShiftSummary WriteShiftReport(const std::vector<std::string>& logFiles, const std::string& page,
-                              bool fromLastStart);
+// ReadShift into the page and the CSV file. Each is written beside its name
+// and put in place once complete. Throws std::runtime_error also for a file
+// that cannot be written.
+ShiftSummary WriteShiftReport(const ReportRequest& request);
 
 // The one-line account of a written report.
 std::string ReportLine(const std::string& page, const ShiftSummary& summary);

@@ -2,32 +2,33 @@
 
 #include <algorithm>
 #include <random>
-#include <vector>
 
+#include "host/cli/report/Compressed.h"
 #include "host/cli/report/Json.h"
+#include "host/cli/report/PageFormat.h"
+#include "host/cli/report/Reasons.h"
 #include "host/cli/report/SecondLook.h"
 
 namespace tq3host::report {
 
 namespace {
 
-constexpr uint64_t kRowsPerBlock = 1000;
-
-void Key(std::string& out, const char* key) {
-  if (out.back() != '{') out += ',';
-  out += '"';
-  out += key;
-  out += "\":";
+template <typename Table>
+constexpr size_t Size(const Table& table) {
+  return std::size(table);
 }
 
-void Text(std::string& out, const char* key, const std::string& value) {
-  Key(out, key);
-  AppendJsonString(out, value);
+void OptionalNumber(JsonRecord& record, RowField field, const std::optional<int64_t>& value) {
+  if (value) record.Number(field, *value);
 }
 
-void Number(std::string& out, const char* key, uint64_t value) {
-  Key(out, key);
-  out += std::to_string(value);
+std::string Records(const std::vector<JsonRecord>& records) {
+  std::string out = "[";
+  for (const auto& r : records) {
+    if (out.size() > 1) out += ',';
+    r.AppendTo(out);
+  }
+  return out + "]";
 }
 
 }  // namespace
@@ -42,13 +43,14 @@ std::string NewNonce() {
   return nonce;
 }
 
-ReportPage::ReportPage(std::ostream& out, std::string nonce) : out_(out), nonce_(std::move(nonce)) {}
+ReportPage::ReportPage(std::ostream& out, std::string nonce, PageOptions options)
+    : out_(out), nonce_(std::move(nonce)), options_(std::move(options)) {}
 
 void ReportPage::Begin() {
   out_ << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
        << "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src "
           "'unsafe-inline'; "
-       << "script-src 'nonce-" << nonce_ << "'; img-src data:; base-uri 'none'; form-action 'none'\">\n"
+       << "script-src 'nonce-" << nonce_ << "'; base-uri 'none'; form-action 'none'\">\n"
        << "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
        << "<title>Shift report</title>\n<style>" << kPageStyle << "</style>\n</head>\n<body>\n"
        << "<header id=\"summary\"><h1>Shift report</h1></header>\n"
@@ -59,33 +61,56 @@ void ReportPage::Begin() {
 
 void ReportPage::Add(const ShiftRow& row) {
   ++number_;
+  JsonRecord r(Size(kRowFields));
+  const EventFacts& f = row.facts;
+  r.Number(RowField::number, static_cast<long long>(number_));
+  r.Text(RowField::kind, KindName(row.kind));
+  r.Text(RowField::key, KindKey(row));
+  std::string eventTime = f.eventTime;
+  if (eventTime.size() > 10 && eventTime[10] == 'T') eventTime[10] = ' ';
+  r.Text(RowField::eventTime, eventTime);
+  r.Text(RowField::written, row.logTime);
+  r.Text(RowField::writtenAfter, row.writtenAfter);
+  r.Text(RowField::station, f.stationCode);
+  // Names the summary gives for the station and the event are not written
+  // again on each row.
+  if (!f.stationCode.empty()) {
+    std::string& known = stationNames_[f.stationCode];
+    if (known.empty()) known = f.stationName;
+    if (f.stationName != known) r.Text(RowField::stationName, f.stationName);
+  }
+  const std::string event = SituationName(f.situation, f.documentName);
+  if (row.kind == RowKind::Command && kindNames_.emplace(KindKey(row), event).first->second != event)
+    r.Text(RowField::event, event);
+  if (f.documentName != event) r.Text(RowField::documentName, f.documentName);
+  r.Text(RowField::person, f.person);
+  r.Text(RowField::manager, f.manager);
+  r.Text(RowField::table, f.table);
+  r.Text(RowField::order, f.orderNumber);
+  const RowWorth& w = row.worth;
+  OptionalNumber(r, RowField::sum, w.sum);
+  OptionalNumber(r, RowField::worth, w.Total());
+  r.Number(RowField::takings, w.takings);
+  r.Number(RowField::voids, w.voids);
+  r.Number(RowField::discounts, w.discounts);
+  r.Number(RowField::deletedOrder, w.deletedOrder);
+  r.Number(RowField::deletedPrecheck, w.deletedPrecheck);
+  r.Texts(RowField::changes, w.changes);
+  r.Texts(RowField::marks, row.marks);
+  r.Text(RowField::reason, PlainReason(row));
+  r.Texts(RowField::notes, row.notes);
+  r.Text(RowField::place, row.place.part + ":" + std::to_string(row.place.line));
   rows_ += inBlock_ == 0 ? "[" : ",\n";
-  rows_ += '{';
-  Number(rows_, "n", number_);
-  Text(rows_, "k", KindName(row.kind));
-  Text(rows_, "key", KindKey(row));
-  Text(rows_, "t", ShownTime(row));
-  Text(rows_, "lt", row.logTime);
-  Text(rows_, "sc", row.facts.stationCode);
-  Text(rows_, "sn", row.facts.stationName);
-  Text(rows_, "s", row.facts.situation);
-  Text(rows_, "e", SituationName(row.facts.situation, row.facts.documentName));
-  Text(rows_, "dn", row.facts.documentName);
-  Text(rows_, "p", row.facts.person);
-  Text(rows_, "m", row.facts.manager);
-  Text(rows_, "tb", row.facts.table);
-  Text(rows_, "o", row.facts.orderNumber);
-  Text(rows_, "sum", row.facts.sum);
-  Key(rows_, "mk");
-  AppendJsonStrings(rows_, row.marks);
-  Text(rows_, "ti", row.title);
-  Text(rows_, "re", row.record);
-  Key(rows_, "no");
-  AppendJsonStrings(rows_, row.notes);
-  Text(rows_, "tx", row.logText);
-  Text(rows_, "pl", row.place.part + ":" + std::to_string(row.place.line));
-  rows_ += '}';
+  r.AppendTo(rows_);
   if (++inBlock_ == kRowsPerBlock) FlushRows();
+
+  JsonRecord d(Size(kDocFields), Markup::Kept);
+  d.Text(DocField::title, row.title);
+  d.Text(DocField::record, row.record);
+  d.Text(DocField::logText, row.logText);
+  docs_ += docsInBlock_ == 0 ? "[" : ",";
+  d.AppendTo(docs_);
+  if (++docsInBlock_ == kDocsPerBlock) FlushDocs();
 }
 
 void ReportPage::FlushRows() {
@@ -95,60 +120,77 @@ void ReportPage::FlushRows() {
   inBlock_ = 0;
 }
 
+void ReportPage::FlushDocs() {
+  if (docsInBlock_ == 0) return;
+  docs_ += ']';
+  // A block is compressed on a thread of its own while the next is read;
+  // the blocks go out in their order.
+  WriteCompressed();
+  compressing_ = std::async(std::launch::async, [docs = std::move(docs_)] { return DeflateBase64(docs); });
+  docs_.clear();
+  docsInBlock_ = 0;
+}
+
+void ReportPage::WriteCompressed() {
+  if (!compressing_.valid()) return;
+  out_ << "<script type=\"application/octet-stream\" class=\"docs\">" << compressing_.get() << "</script>\n";
+}
+
 void ReportPage::Finish(const ShiftSummary& summary) {
   FlushRows();
-  std::string json = "{";
-  Number(json, "rows", summary.rows);
-  Number(json, "commands", summary.commands);
-  Number(json, "failures", summary.failures);
-  Number(json, "unreadable", summary.unreadable);
-  Number(json, "marked", summary.marked);
-  Number(json, "starts", summary.starts);
-  Text(json, "first", summary.first);
-  Text(json, "last", summary.last);
-  Key(json, "stations");
-  json += '[';
+  FlushDocs();
+  WriteCompressed();
+  JsonRecord s(Size(kSummaryFields));
+  s.Number(SummaryField::rows, static_cast<long long>(summary.rows));
+  s.Number(SummaryField::commands, static_cast<long long>(summary.commands));
+  s.Number(SummaryField::failures, static_cast<long long>(summary.failures));
+  s.Number(SummaryField::unreadable, static_cast<long long>(summary.unreadable));
+  s.Number(SummaryField::starts, static_cast<long long>(summary.starts));
+  s.Text(SummaryField::first, summary.first);
+  s.Text(SummaryField::last, summary.last);
+  s.Text(SummaryField::firstWritten, summary.firstWritten);
+  s.Text(SummaryField::lastWritten, summary.lastWritten);
+  s.Text(SummaryField::coverage, summary.coverage);
+  std::vector<JsonRecord> stations;
   for (const auto& [code, station] : summary.stations) {
-    if (json.back() != '[') json += ',';
-    json += '{';
-    Text(json, "code", code);
-    Text(json, "name", station.name);
-    Number(json, "rows", station.rows);
-    json += '}';
+    JsonRecord st(Size(kStationFields));
+    st.Text(StationField::code, code);
+    st.Text(StationField::name, station.name);
+    st.Number(StationField::rows, static_cast<long long>(station.rows));
+    stations.push_back(std::move(st));
   }
-  json += ']';
-  Key(json, "kinds");
-  json += '[';
+  s.Raw(SummaryField::stations, Records(stations));
+  std::vector<JsonRecord> kinds;
   for (const auto& [key, count] : summary.kinds) {
-    if (json.back() != '[') json += ',';
-    json += '{';
-    Text(json, "key", key);
+    JsonRecord k(Size(kKindFields));
+    k.Text(KindField::key, key);
     const auto name = summary.kindNames.find(key);
-    Text(json, "name", name != summary.kindNames.end() ? name->second : "");
-    Number(json, "rows", count);
-    json += '}';
+    k.Text(KindField::name, name != summary.kindNames.end() ? name->second : "");
+    k.Number(KindField::rows, static_cast<long long>(count));
+    kinds.push_back(std::move(k));
   }
-  json += ']';
-  Key(json, "marks");
-  json += '[';
-  std::vector<std::string> listed;
+  s.Raw(SummaryField::kinds, Records(kinds));
+  std::vector<JsonRecord> marks;
   for (const auto& rule : kSecondLookRules) {
-    const auto count = summary.marks.find(rule.mark);
-    if (count == summary.marks.end() || std::find(listed.begin(), listed.end(), rule.mark) != listed.end())
-      continue;
-    listed.push_back(rule.mark);
-    if (json.back() != '[') json += ',';
-    json += '{';
-    Text(json, "mark", rule.mark);
-    Number(json, "rows", count->second);
-    json += '}';
+    JsonRecord m(Size(kMarkFields));
+    m.Text(MarkField::id, rule.id);
+    m.Text(MarkField::label, rule.label);
+    const auto count = summary.marks.find(rule.id);
+    m.Number(MarkField::rows, count != summary.marks.end() ? static_cast<long long>(count->second) : 0);
+    const bool chosen = std::find(options_.secondLook.begin(), options_.secondLook.end(), rule.id) !=
+                        options_.secondLook.end();
+    m.Raw(MarkField::secondLook, chosen ? "true" : "false");
+    marks.push_back(std::move(m));
   }
-  json += ']';
-  Key(json, "parts");
-  AppendJsonStrings(json, summary.parts);
-  json += '}';
+  s.Raw(SummaryField::marks, Records(marks));
+  s.Texts(SummaryField::parts, summary.parts);
+  s.Text(SummaryField::video, options_.video);
+  s.Number(SummaryField::docsPerBlock, kDocsPerBlock);
+  std::string json;
+  s.AppendTo(json);
   out_ << "<script type=\"application/json\" id=\"summary-data\">" << json << "</script>\n"
-       << "<script nonce=\"" << nonce_ << "\">" << kPageScript << "</script>\n</body>\n</html>\n";
+       << "<script nonce=\"" << nonce_ << "\">\n"
+       << FormatScript() << kPageScript << "</script>\n</body>\n</html>\n";
 }
 
 }  // namespace tq3host::report

@@ -1,6 +1,7 @@
 #pragma once
-// The events a shift report marks for a second look, and the report's names
-// for the situations.
+// The marks a shift report puts on its rows, which of them count as a second
+// look unless the reader chooses otherwise, and the report's names for the
+// situations.
 #include <string>
 #include <vector>
 
@@ -11,38 +12,49 @@ namespace tq3host::report {
 // What a rule of kSecondLookRules looks at.
 enum class LookAt {
   Situation,        // the event's situation is `situation`
-  DeletedLine,      // the last change deleted an order line
-  Change,           // the last change is about `change`
-  DeletedChange,    // the last change deleted a `change`
-  NegativePayment,  // the last change is a payment of a negative amount
+  RemovedLine,      // a change removed an order line
+  LoweredLine,      // a change lowered a line's quantity
+  Change,           // a change is about `change`
+  DeletedChange,    // a change deleted a `change`
+  NegativePayment,  // a change is a payment of a negative amount
+  Manager,          // a manager confirmed a change
   Failure,          // the log recorded a failure for the row
   Unreadable,       // log text the report cannot read
 };
 
 struct SecondLookRule {
-  const char* mark;  // shown on the row, and the name the page filters by
+  const char* id;     // the mark as the page and `--marks` name it
+  const char* label;  // the mark as the page shows it
   LookAt at;
   int situation = 0;
-  ChangeKind change = ChangeKind::None;
+  ChangeKind change = ChangeKind::Other;
+  bool secondLook = true;  // counts as a second look unless the reader chooses otherwise
 };
 
-// The second-look table: a row gets the mark of every rule that matches it,
-// each mark once. An integrator who wants another event marked adds a rule.
+// The mark table: a row gets the mark of every rule that matches any of its
+// changes. An integrator who wants another event marked adds a rule.
 inline constexpr SecondLookRule kSecondLookRules[] = {
-    {"Order deleted", LookAt::Situation, 14},
-    {"Pre-check deleted", LookAt::Situation, 16},
-    {"Drawer opened", LookAt::Situation, 6},
-    {"Void", LookAt::Change, 0, ChangeKind::Void},
-    {"Void", LookAt::DeletedLine},
-    {"Discount", LookAt::Change, 0, ChangeKind::Discount},
-    {"Payment cancelled", LookAt::DeletedChange, 0, ChangeKind::Payment},
-    {"Payment returned", LookAt::NegativePayment},
-    {"Failure", LookAt::Failure},
-    {"Unreadable log text", LookAt::Unreadable},
+    {"order-deleted", "Order deleted", LookAt::Situation, 14},
+    {"precheck-deleted", "Pre-check deleted", LookAt::Situation, 16},
+    {"drawer", "Drawer opened", LookAt::Situation, 6},
+    {"removed", "Line removed", LookAt::RemovedLine},
+    {"lowered", "Quantity lowered", LookAt::LoweredLine},
+    {"void", "Void", LookAt::Change, 0, ChangeKind::Void},
+    {"discount", "Discount", LookAt::Change, 0, ChangeKind::Discount, false},
+    {"payment-cancelled", "Payment cancelled", LookAt::DeletedChange, 0, ChangeKind::Payment},
+    {"payment-returned", "Payment returned", LookAt::NegativePayment},
+    {"manager", "Manager confirmed", LookAt::Manager},
+    {"failure", "Failure", LookAt::Failure},
+    {"unreadable", "Unreadable log text", LookAt::Unreadable},
 };
 
-// The marks of kSecondLookRules that apply to the row, in the table's order.
+// The ids of the marks that apply to the row, in the table's order.
 std::vector<std::string> SecondLookMarks(const ShiftRow& row);
+
+// The marks that count as a second look: those of the table's choice when
+// `list` is empty, else the ids it names, separated by commas. Throws
+// std::invalid_argument naming an id the table does not hold.
+std::vector<std::string> SecondLookChoice(const std::string& list);
 
 // "Order deleted" for 14; the host's own name for a situation the report has
 // no name for; "" when neither is known.

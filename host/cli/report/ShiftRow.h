@@ -2,6 +2,7 @@
 // One row of the shift report: a title command, a failure the log recorded,
 // or log text that cannot be read, with what the report shows of it.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,14 +12,29 @@ namespace tq3host::report {
 
 enum class RowKind { Command, Failure, Unreadable };
 
-// The kind of object the event's last change record is about.
-enum class ChangeKind { None, Line, Void, Discount, Payment, Check, Other };
+// The kind of object a change record is about.
+enum class ChangeKind { Line, Void, Discount, Payment, Check, Other };
 
-struct LastChange {
-  ChangeKind kind = ChangeKind::None;
+// One change record of the event: every record of the order document's
+// change log, or the change the back-office record names, or the removed
+// quantities of the title. Amounts in hundredths, quantities in thousandths.
+struct Change {
+  ChangeKind kind = ChangeKind::Other;
   bool added = false;
   bool deleted = false;
-  bool negative = false;  // a payment of a negative amount: money given back
+  bool lowered = false;  // a line's quantity went down
+  bool raised = false;
+  std::string item;                 // the dish, discount or payment; the operation for others
+  std::optional<int64_t> from, to;  // a line's quantity before and after
+  std::optional<int64_t> quantity;  // a removed line's or a void's quantity
+  std::optional<int64_t> price;     // a line's unit price
+  std::optional<int64_t> amount;    // a discount's, payment's, void's or check's amount
+  bool precheck = false;            // a check that is a pre-check
+  std::string manager;              // who confirmed it
+  // A change log record as written (its name and attributes): the same
+  // record in a later document of the order is the same change. "" when the
+  // change comes from a record or a title, which hold only the event's own.
+  std::string identity;
 };
 
 // What the documents tell of an event; every text "" when unknown.
@@ -33,7 +49,21 @@ struct EventFacts {
   std::string table;    // the order's name, "from -> to" for a move
   std::string orderNumber;
   std::string sum;  // in currency units, "16.90"
-  LastChange change;
+  std::vector<Change> changes;
+  std::optional<int64_t> checkAmount;  // the amount of the check the event is about
+};
+
+// What a row was worth, in hundredths; 0 where it has none of that.
+struct RowWorth {
+  std::optional<int64_t> sum;  // the order's sum
+  int64_t takings = 0;         // an order closed
+  int64_t voids = 0;           // lines removed, quantities lowered, voids
+  int64_t discounts = 0;       // discounts given (as a positive value)
+  int64_t deletedOrder = 0;    // the value a deleted order had
+  int64_t deletedPrecheck = 0;
+  std::vector<std::string> changes;  // what changed, in plain words
+  // The row's own value: what it took, lost or gave; none for a row that moved no money.
+  std::optional<int64_t> Total() const;
 };
 
 struct ShiftRow {
@@ -45,7 +75,9 @@ struct ShiftRow {
   std::string record;              // indented XML; "" when the log holds none
   std::vector<std::string> notes;  // failures, and what could not be read
   std::string logText;             // an unreadable row: the text as the log holds it, cut when long
-  std::vector<std::string> marks;  // the second-look marks that apply
+  std::vector<std::string> marks;  // the ids of the second-look marks that apply
+  RowWorth worth;                  // filled once the row is complete, in the shift's order
+  std::string writtenAfter;        // a row without a time of its own: the log's time before it
 };
 
 }  // namespace tq3host::report

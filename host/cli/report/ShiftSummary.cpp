@@ -1,5 +1,7 @@
 #include "host/cli/report/ShiftSummary.h"
 
+#include <algorithm>
+
 #include "host/cli/report/SecondLook.h"
 
 namespace tq3host::report {
@@ -57,7 +59,10 @@ void ShiftSummary::Add(const ShiftRow& row) {
   if (row.kind == RowKind::Command) ++commands;
   if (row.kind == RowKind::Failure) ++failures;
   if (row.kind == RowKind::Unreadable) ++unreadable;
-  if (!row.marks.empty()) ++marked;
+  if (std::any_of(row.marks.begin(), row.marks.end(), [&](const std::string& mark) {
+        return std::find(secondLook.begin(), secondLook.end(), mark) != secondLook.end();
+      }))
+    ++marked;
   for (const auto& mark : row.marks) ++marks[mark];
   const std::string key = KindKey(row);
   ++kinds[key];

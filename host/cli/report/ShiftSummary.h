@@ -26,16 +26,19 @@ struct ShiftSummary {
   uint64_t commands = 0;
   uint64_t failures = 0;
   uint64_t unreadable = 0;
-  uint64_t marked = 0;
-  uint64_t starts = 0;                                    // times the module started logging
-  std::string first, last;                                // the earliest and latest shown time
+  uint64_t marked = 0;                    // rows with a mark of secondLook
+  uint64_t starts = 0;                    // times the module started logging
+  std::string first, last;                // the earliest and latest shown time
+  std::string firstWritten, lastWritten;  // the log's first and last time read
+  std::string coverage;  // what the logs lack of the shift, in plain words; "" for a whole shift
   std::map<std::string, Station, NumbersFirst> stations;  // by station number, rows that name one
   // Rows by kind: the situation's number for title commands ("?" when the
   // log does not tell), "failure", "unreadable".
   std::map<std::string, uint64_t, NumbersFirst> kinds;
   std::map<std::string, std::string> kindNames;
-  std::map<std::string, uint64_t> marks;
-  std::vector<std::string> parts;  // the log files read, oldest first
+  std::map<std::string, uint64_t> marks;  // rows by mark id
+  std::vector<std::string> secondLook;    // the mark ids that count as a second look
+  std::vector<std::string> parts;         // the log files read, oldest first
 
   void Add(const ShiftRow& row);
 };

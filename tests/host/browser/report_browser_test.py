@@ -1,23 +1,31 @@
 #!/usr/bin/env python3
 """The shift report in a real browser (Linux only).
 
-Debian's chromium, headless, opens report pages that tq3host writes, one for
-the bundled sample shift and one for a shift with hostile names; the test
-reads the page as rendered (--dump-dom) and checks its rows, their marks,
-filters set through the address's fragment, and that no script from the data
-ran. Uses the Python standard library only.
+Debian's chromium, headless, opens report pages that tq3host writes: the
+bundled sample shift, a shift with hostile names, and a supervisor's shift
+(money, people, long and right-to-left names, more rows than a page). The
+test reads the page as rendered (--dump-dom) or drives it over the DevTools
+pipe (cdp.py): its rows, marks and totals, filters set through the address's
+fragment, the phone's width and the printed PDF (read back with pdftotext),
+that no script from the data ran and that no request left the page. Uses the
+Python standard library only.
 """
 import argparse
+import csv
 import html.parser
+import json
 import os
 import pathlib
+import re
 import shutil
 import subprocess
 import sys
 import tempfile
 import urllib.parse
 
-CHROMIUM_FLAGS = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+import cdp
+
+CHROMIUM_FLAGS = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--virtual-time-budget=10000",
                   "--disable-background-networking", "--disable-component-update", "--disable-sync"]
 
 
@@ -123,27 +131,29 @@ def no_script_ran(page, check, what):
 def sample_shift(args, browser, check):
     page = os.path.join(args.work, "sample.html")
     out = run([args.tq3host, "replay", "--report", page])
-    check.true("shift report %s: 24 title commands, 0 failures, 0 unreadable, 4 for a second look" % page in out,
+    check.true("shift report %s: 24 title commands, 0 failures, 0 unreadable, 8 for a second look" % page in out,
                "replay --report names the page and its counts:\n" + out)
 
     view = browser.open(page)
     check.equal(view.body.get("data-ready"), "24", "rows read by the page")
     check.equal([r["n"] for r in view.rows], list(range(1, 25)), "rows shown, in order")
     check.equal({r["n"]: r["marks"] for r in view.rows if r["marks"]},
-                {8: ["Void"], 15: ["Drawer opened"], 21: ["Pre-check deleted"], 22: ["Order deleted", "Void"]},
+                {7: ["lowered", "manager"], 8: ["removed", "manager"], 10: ["manager"], 15: ["drawer"],
+                 19: ["manager"], 20: ["manager"], 21: ["precheck-deleted", "manager"],
+                 22: ["order-deleted", "removed", "manager"]},
                 "second-look marks")
     check.true(all("marked" in r["classes"] for r in view.rows if r["marks"]), "marked rows stand out")
     first = view.row(1)["cells"]
     check.equal([first.get(c) for c in ("time", "station", "event", "person")],
-                ["2026-12-22 09:00:04", "1 Hall cash 1", "21 Log-in", "Anna Petrova"], "the first row")
+                ["2026-12-22 09:00:04", "1 Hall cash 1", "Log-in", "Anna Petrova"], "the first row")
     deleted = view.row(22)
     check.equal([deleted["cells"].get("event"), deleted["cells"].get("station"), deleted["subs"].get("person")],
-                ["14 Order deleted", "2 Bar cash 2", "confirmed by Irina Sokolova"], "the deleted order")
+                ["Order deleted", "2 Bar cash 2", "confirmed by Irina Sokolova"], "the deleted order")
     check.true("2026-12-22 09:00:04 \u2013 2026-12-22 18:02:00" in view.ids.get("summary", ""),
                "the header's time span")
 
     for fragment, rows, shown in [("kind=14", [22], "1 of 24 rows"),
-                                  ("station=2&look=1", [21, 22], "2 of 24 rows"),
+                                  ("station=2&look=1", [19, 20, 21, 22], "4 of 24 rows"),
                                   ("q=" + urllib.parse.quote("bar CASH"), [2] + list(range(18, 24)), "7 of 24 rows")]:
         view = browser.open(page, fragment)
         check.equal([r["n"] for r in view.rows], rows, "rows for #" + fragment)
@@ -222,16 +232,16 @@ def hostile_shift(args, browser, check):
     for r in view.rows:
         by_key.setdefault(r["key"], []).append(r)
     check.equal(view.rows[-2]["key"], "unreadable", "the unreadable text stands where the log has it")
-    check.equal(view.rows[-2]["marks"], ["Unreadable log text"], "the unreadable text is marked")
-    check.equal(view.rows[-1]["subs"].get("event"), "Error 101: appended by the test", "the last failure")
-    check.true(any("Error 2433: Exception processing XML" in r["subs"].get("event", "")
+    check.equal(view.rows[-2]["marks"], ["unreadable"], "the unreadable text is marked")
+    check.equal(view.rows[-1]["subs"].get("event"),
+                "The document could not be processed or its title not sent (error 101)", "the last failure")
+    check.true(any(r["subs"].get("event", "") == "A delivery from the cash server could not be read (error 2433)"
                    for r in by_key.get("failure", [])), "the refused delivery is a failure row")
     check.equal(view.row(by_key["21"][0]["n"])["cells"].get("person"), HOSTILE["person"], "a person named <script>")
     check.equal(by_key["11"][0]["cells"].get("table"), HOSTILE["table"], "a table named </script>")
     check.equal(by_key["6"][0]["cells"].get("station"), "1 " + HOSTILE["station"], "a station named <svg>")
     check.equal(sorted(m for r in view.rows for m in r["marks"]),
-                sorted(["Discount", "Payment cancelled", "Drawer opened", "Failure", "Failure",
-                        "Unreadable log text"]), "marks")
+                sorted(["discount", "payment-cancelled", "drawer", "failure", "failure", "unreadable"]), "marks")
     check.equal(by_key["3"][1]["cells"].get("person"), "Line\n24.12.2026 09:00:00:000 Error 101: forged",
                 "a forged time stamp inside a name stays part of the name")
 
@@ -240,17 +250,227 @@ def hostile_shift(args, browser, check):
     check.equal(sorted(r["key"] for r in view.rows), ["11", "21"], "rows found for <script>")
 
     opened = by_key["3"][0]["n"]
-    view = browser.open(page, "look=1&row=%d" % opened)
-    no_script_ran(view, check, "#look=1&row=")
-    check.equal(len(view.rows), 6, "second-look rows")
+    view = browser.open(page, "look=1")
+    check.equal(len(view.rows), 5, "second-look rows: discounts do not count unless chosen")
+    view = browser.open(page, "look=1&second=discount,failure&row=%d" % opened)
+    no_script_ran(view, check, "#look=1&second=&row=")
+    check.equal(len(view.rows), 3, "second-look rows for discounts and failures")
     details = view.details[0] if view.details else ""
     check.true(attribute(HOSTILE["dish"]) in details and attribute(HOSTILE["img"]) in details,
                "the open row shows the hostile names inside its XML as text:\n" + details[:3000])
 
 
+FISH = 'Fish & Chips <corner> "A"'
+RTL_PERSON = "\u202eRTL Oleg \u05d0\u05d1"
+RTL_STATION = "\u202eBar \u05d1\u05e8"
+LONG_TABLE = "W" * 10000
+FILLER = 250  # more rows than one page holds
+VIDEO = "https://nvr.example/play?cam={station}&t={time}&o={offset}"
+
+
+def event(second, situation, name, person, station, table="", order_sum="", change_log=""):
+    code, station_name = station
+    order = ('<Order orderName="%s" seqNumber="%d" openTime="2026-12-22T10:00:00" orderSum="%s" finished="0"/>\n'
+             % (attribute(table), 500 + code, order_sum)) if table else ""
+    return ('<?xml version="1.0" encoding="utf-8"?>\n'
+            '<a Situation="%s" RestCode="117" DateTime="2026-12-22T10:%02d:%02d" ShiftDate="2026-12-22" ShiftNum="9" '
+            'name="%s" guid="{G-%d}">\n<Station code="%d" name="%s"/>\n<Server NetName="SRV"/>\n'
+            '<Waiter code="12" name="%s"><Role name="Cashier"/></Waiter>\n%s<ChangeLog>%s</ChangeLog>\n</a>\n'
+            % (situation, second // 60, second % 60, name, second, code, attribute(station_name), attribute(person),
+               order, change_log))
+
+
+def supervisor_documents():
+    """The documents, each with the person it shows."""
+    hall, bar = (1, "Hall 1"), (2, RTL_STATION)
+    anna, oleg = "Anna Petrova", RTL_PERSON
+    manager = '<Manager code="3" name="Irina"><Role name="Manager"/></Manager>'
+    docs = [
+        (21, "Log-in", anna, hall, "", "", ""),
+        (21, "Log-in", oleg, bar, "", "", ""),
+        (3, "Edit", anna, hall, FISH, "2550",
+         '<Dish number="1" new="1" uni="1" name="Fish &amp; Chips" price="850" quantity="3000"/>'),
+        (3, "Edit", anna, hall, FISH, "850",
+         '<Dish number="2" changed="1" uni="1" oldvalue="3000" newvalue="1000" name="Fish &amp; Chips" '
+         'price="850" quantity="1000">%s</Dish>' % manager),
+        (3, "Edit", anna, hall, FISH, "750", '<Discount number="3" new="1" name="Staff" amount="-100"/>'),
+        (5, "Close", anna, hall, FISH, "750", ""),
+        (6, "Drawer", anna, hall, FISH, "750", ""),
+        (3, "Edit", oleg, bar, "Bar 2", "1240", '<Dish number="1" new="1" name="Pelmeni" price="620" quantity="2000"/>'),
+        (14, "Delete order", oleg, bar, "Bar 2", "0",
+         '<Dish number="2" deleted="1" oldvalue="2000" newvalue="0" name="Pelmeni" price="620">%s</Dish>' % manager),
+        (3, "Edit", anna, hall, LONG_TABLE, "100", ""),
+    ]
+    docs += [(3, "Edit", anna, hall, "Table %d" % i, "100", "") for i in range(1, FILLER + 1)]
+    docs += [(10, "Log-out", oleg, bar, "", "", ""), (10, "Log-out", anna, hall, "", "", "")]
+    return docs
+
+
+def write_supervisor_shift(args):
+    shift = os.path.join(args.work, "supervisor")
+    shutil.rmtree(shift, ignore_errors=True)
+    os.makedirs(shift)
+    docs = supervisor_documents()
+    for i, (situation, name, person, station, table, order_sum, change_log) in enumerate(docs):
+        pathlib.Path(shift, "%04d.xml" % i).write_text(
+            event(i, situation, name, person, station, table, order_sum, change_log), encoding="utf-8")
+    log = os.path.join(args.work, "supervisor.log")
+    for stale in pathlib.Path(args.work).glob("supervisor.*"):
+        if stale.is_file():
+            stale.unlink()
+    run([args.tq3host, "replay", shift, "--log", log, "--log-level", "256"])
+    return docs, log
+
+
+def url(page, fragment=""):
+    return pathlib.Path(page).resolve().as_uri() + ("#" + fragment if fragment else "")
+
+
+def only_the_page(browser, page, check, what):
+    leaving = [u for u in browser.requests() if u.split("#")[0] != url(page)]
+    check.equal(leaving, [], what + ": requests that leave the page")
+
+
+SHOWN_ROWS = "Array.from(document.querySelectorAll('tr.row')).map(function (tr) { return tr.dataset.n; }).length"
+SHOWN = "document.getElementById('shown').textContent"
+
+
+def supervisor_shift(args, browser, check):
+    docs, log = write_supervisor_shift(args)
+    page = os.path.join(args.work, "supervisor.html")
+    table = os.path.join(args.work, "supervisor.csv")
+    run([args.tq3host, "report", log, "-o", page, "--csv", table, "--video-url", VIDEO])
+    total = len(docs)
+    anna = sum(1 for d in docs if d[2] == "Anna Petrova")
+
+    with cdp.Chromium(args.chromium, args.work) as c:
+        c.open(url(page))
+        only_the_page(c, page, check, "the whole shift")
+        check.equal(c.evaluate("document.getElementById('coverage') === null"), True, "a whole shift: no notice")
+        check.true(c.evaluate("document.documentElement.scrollWidth <= window.innerWidth"),
+                   "a 10,000-character name wraps: the page is no wider than the window")
+        totals = c.evaluate("""Array.from(document.querySelectorAll('#totals-person tbody tr')).map(function (tr) {
+            var t = {person: tr.dataset.key};
+            tr.querySelectorAll('td[data-worth]').forEach(function (td) { t[td.dataset.worth] = Number(td.dataset.value); });
+            return t; })""")
+        check.equal(totals, [{"person": "Anna Petrova", "rows": anna, "takings": 750, "voids": 1700, "discounts": 100,
+                              "deletedOrder": 0, "deletedPrecheck": 0, "drawer": 1},
+                             {"person": RTL_PERSON, "rows": total - anna, "takings": 0, "voids": 0, "discounts": 0,
+                              "deletedOrder": 1240, "deletedPrecheck": 0, "drawer": 0}], "totals by person")
+        # Every total is a link to its rows, and the rows' worth adds up to it.
+        links = c.evaluate("""Array.from(document.querySelectorAll('#totals-person td.money a')).map(function (a) {
+            return [a.getAttribute('href'), Math.round(Number(a.textContent) * 100)]; })""")
+        check.equal(len(links), 4, "totals with a value")
+        for href, value in links:
+            c.evaluate("location.hash = %s" % json.dumps(href[1:]))
+            c.wait("document.getElementById('shown').textContent.indexOf(' of ') > 0")
+            worth = c.evaluate("""Array.from(document.querySelectorAll('tr.row td.worth')).reduce(function (sum, td) {
+                return sum + Math.round(Number(td.textContent) * 100); }, 0)""")
+            check.equal(worth, value, "the rows of " + href + " add up to their total")
+
+        c.open(url(page, "person=" + urllib.parse.quote("Anna Petrova")))
+        check.equal(c.evaluate(SHOWN), "%d of %d rows" % (anna, total), "a person's rows, counted exactly")
+        c.open(url(page, "q=" + urllib.parse.quote(FISH.lower())))
+        fish = sum(1 for d in docs if d[4] == FISH)
+        check.equal(c.evaluate(SHOWN), "%d of %d rows" % (fish, total), "search with & < > \" finds the rows")
+        check.equal(c.evaluate("document.querySelector('tr.row td.table bdi').textContent"), FISH,
+                    "the table as the log names it")
+        check.equal(c.evaluate("document.querySelector('tr.row a.video').getAttribute('href')"),
+                    "https://nvr.example/play?cam=1&t=2026-12-22T10%3A00%3A02&o=2", "the row's video link")
+
+        for fragment, first in [("sort=-worth", ["4", "17.00"]), ("sort=worth", ["1", ""]),
+                                ("sort=-number", [str(total), ""])]:
+            c.open(url(page, fragment))
+            check.equal(c.evaluate("(function (tr) { return [tr.dataset.n, tr.querySelector('td.worth').textContent]; })"
+                                   "(document.querySelector('tr.row'))"), first, "the first row for #" + fragment)
+
+        # A right-to-left name stays inside its own box: the counts beside it keep their place.
+        c.open(url(page))
+        option = c.evaluate("Array.from(document.querySelectorAll('#person option')).map(function (o) { return o.text; })")
+        check.true("\u2068%s\u2069 (%d)" % (RTL_PERSON, total - anna) in option, "the person's count after the name")
+        placed = c.evaluate("""(function () {
+            var tr = document.querySelector('#totals-station tbody tr[data-key="2"]');
+            var name = tr.querySelector('td.name bdi').getBoundingClientRect();
+            var rows = tr.querySelector('td.num').getBoundingClientRect();
+            return name.right <= rows.left + 1; })()""")
+        check.true(placed, "a right-to-left station name does not run into its counts")
+
+        for fragment, what in [("q=" + "x" * 40000, "a 40,000-character search"), ("row=1e9", "row=1e9"),
+                               ("row=99999999999&page=1e9&min=abc&sort=nothing", "numbers out of range")]:
+            c.open(url(page, fragment))
+            view = c.evaluate("""({rows: document.querySelectorAll('tr.row').length,
+                open: document.querySelectorAll('tr.details, tr.open').length, shown: document.getElementById('shown').textContent,
+                page: document.getElementById('page').textContent})""")
+            expected = {"rows": 0, "open": 0, "shown": "0 of %d rows" % total, "page": "page 1 of 1"} \
+                if fragment.startswith("q=") else \
+                {"rows": 200, "open": 0, "shown": "%d of %d rows" % (total, total), "page": "page 1 of 2"}
+            check.equal(view, expected, what + " leaves a working page")
+            only_the_page(c, page, check, what)
+
+        c.open(url(page, "row=4"), ready="document.querySelector('tr.details[data-opened]')")
+        details = c.evaluate("document.querySelector('tr.details').textContent")
+        check.true("Fish & Chips lowered from 3 to 1: 2 x 8.50 = 17.00, confirmed by Irina" in details and
+                   '<ScreenCheck' in details, "an opened row: what changed and its title:\n" + details[:800])
+        only_the_page(c, page, check, "an opened row")
+
+        c.open(url(page), width=390, height=844, mobile=True)
+        phone = c.evaluate("""(function () {
+            var out = {wide: document.documentElement.scrollWidth, missing: []};
+            Array.from(document.querySelectorAll('tr.row')).slice(0, 30).forEach(function (tr) {
+              ['time', 'station', 'person', 'sum', 'marks'].forEach(function (cell) {
+                var td = tr.querySelector('td.' + cell), box = td.getBoundingClientRect();
+                var empty = td.textContent === '';
+                if (!empty && (box.width === 0 || box.left < 0 || box.right > 391)) out.missing.push(tr.dataset.n + ' ' + cell);
+              });
+            });
+            return out; })()""")
+        check.equal(phone, {"wide": 390, "missing": []}, "390 px: time, station, person, sum and marks on screen")
+
+    # Printed: every row the filters keep, without the controls.
+    pdf = os.path.join(args.work, "supervisor.pdf")
+    profile = tempfile.mkdtemp(prefix="profile-", dir=args.work)
+    flags = CHROMIUM_FLAGS + ["--user-data-dir=" + profile, "--no-pdf-header-footer", "--print-to-pdf=" + pdf]
+    if os.geteuid() == 0:
+        flags.append("--no-sandbox")
+    subprocess.run([args.chromium, *flags, url(page, "person=" + urllib.parse.quote("Anna Petrova"))],
+                   capture_output=True, timeout=180)
+    shutil.rmtree(profile, ignore_errors=True)
+    text = run(["pdftotext", "-layout", pdf, "-"])
+    check.true("Table %d" % FILLER in text and "Table 1 " in text, "the printed page holds every filtered row")
+    check.true(text.count("Anna Petrova") >= anna and "1.00" in text, "the printed rows carry person and sum")
+    check.true("Clear filters" not in text and "next \u203a" not in text, "no controls on paper")
+
+    with open(table, newline="", encoding="utf-8") as f:
+        records = list(csv.DictReader(f))
+    check.equal(len(records), total, "CSV rows")
+    check.equal([r["what changed"] for r in records if r["voids"]],
+                ["Fish & Chips lowered from 3 to 1: 2 x 8.50 = 17.00, confirmed by Irina; Order sum 25.50 -> 8.50"],
+                "CSV: what changed")
+
+    # The same logs with their start rotated away.
+    with open(log, encoding="utf-8") as f:
+        lines = f.read().split("\n")
+    stamp_alone = re.compile(r"^\d\d\.\d\d\.\d{4} \d\d:\d\d:\d\d:\d{3}\r?$")
+    cut = [i for i, line in enumerate(lines) if stamp_alone.match(line)][4]
+    rotated_dir = os.path.join(args.work, "rotated")
+    os.makedirs(rotated_dir, exist_ok=True)
+    rotated = os.path.join(rotated_dir, "orbvidt.log")
+    with open(rotated, "w", encoding="utf-8") as f:
+        f.write("\n".join(lines[cut:]))
+    rotated_page = os.path.join(args.work, "rotated.html")
+    run([args.tq3host, "report", rotated, "-o", rotated_page])
+    with cdp.Chromium(args.chromium, args.work) as c:
+        c.open(url(rotated_page))
+        notice = c.evaluate("(document.getElementById('coverage') || {}).textContent") or ""
+        first = lines[cut].rstrip("\r")
+        stamp = "%s-%s-%s %s.%s" % (first[6:10], first[3:5], first[0:2], first[11:19], first[20:23])
+        check.true("rotated away" in notice and ("The first time it shows is %s." % stamp) in notice,
+                   "a shift whose start was rotated away says so, with its first time:\n" + notice)
+
+
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--case", choices=["sample", "hostile"], required=True)
+    parser.add_argument("--case", choices=["sample", "hostile", "supervisor"], required=True)
     parser.add_argument("--tq3host", required=True)
     parser.add_argument("--work", required=True)
     parser.add_argument("--chromium", default="")
@@ -262,7 +482,9 @@ def main():
         return 1
     os.makedirs(args.work, exist_ok=True)
     check = Checks()
-    (sample_shift if args.case == "sample" else hostile_shift)(args, Browser(chromium, args.work), check)
+    args.chromium = chromium
+    cases = {"sample": sample_shift, "hostile": hostile_shift, "supervisor": supervisor_shift}
+    cases[args.case](args, Browser(chromium, args.work), check)
     print("%s: %s" % (args.case, "passed" if not check.failed else "%d checks failed" % check.failed))
     return 1 if check.failed else 0
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/dynamic_library.h"
+#include "reliability/failing_query.h"
+#include "support/host_failures.h"
 #include "without_error_library.h"
 
 namespace reliability {
@@ -45,6 +47,21 @@ TEST_F(ServiceFixture, ALibraryThatAppearsLaterIsBoundByTheNextReport) {
   EXPECT_EQ(records(), 1);
   Stop();
   EXPECT_EQ(Occurrences(LogText(), "ended with: "), 1u) << LogText();
+}
+
+// A host whose query raises: the sender's failure is logged with its code
+// and text, and so is the failed report.
+TEST_P(WithoutErrorLibrary, AFailingHostQueryIsLoggedAndTheServiceGoesOn) {
+  FailTheFirstQuery(host_);
+  Start(/*testMode=*/GetParam(), /*logLevel=*/0);
+  EXPECT_EQ(Deliver(NewOrderNamed(u"first")), 0);
+  EXPECT_EQ(Deliver(NewOrderNamed(u"second")), 0);
+  EXPECT_EQ(SentOrders(2), (std::vector<std::string>{"first", "second"}));
+  const std::string log = LogText();
+  EXPECT_TRUE(
+      Contains(log, " Error 101: " + test_support::FailureOfHostCode("host query channel down") + "\r\n"))
+      << log;
+  EXPECT_TRUE(Contains(log, " Error report 101 ended with: " + std::string(kNotLoaded) + "\r\n")) << log;
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
-// A host whose query method raises a C++ exception, which reaches the module
-// only where both share one C++ runtime (see host_exception_test.cpp).
+// A host whose query handler fails: the substitute host raises the failure
+// as the host's own language raises (test_support::FailureOfHostCode).
 #include <atomic>
 #include <memory>
 #include <stdexcept>
