@@ -9,8 +9,8 @@ namespace frame {
 namespace {
 
 struct HostServicesState {
-  platform::CriticalSection cs;
-  HostPtr<IUnknown> host;  // guarded by cs
+  platform::Mutex cs;
+  HostPtr<IUnknown> host GUARDED_BY(cs);
 };
 
 // Released when the module unloads, as DONEDLL would.
@@ -24,7 +24,7 @@ HostServicesState& State() {
 void SetHostServices(IUnknown* host) {
   HostPtr<IUnknown> fresh(host);
   {
-    platform::Lock lock(State().cs);
+    platform::MutexLock lock(State().cs);
     std::swap(State().host, fresh);
   }
   // The earlier interface is released outside the lock: that calls the host.
@@ -33,7 +33,7 @@ void SetHostServices(IUnknown* host) {
 void ReleaseHostServices() { SetHostServices(nullptr); }
 
 HostPtr<IUnknown> CurrentHostServices() {
-  platform::Lock lock(State().cs);
+  platform::MutexLock lock(State().cs);
   return State().host;
 }
 

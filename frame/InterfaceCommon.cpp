@@ -86,7 +86,7 @@ void ORB_STDCALL tInterfaceCommon::GetErrorMessageFormat(int32_t err, char16_t* 
 void ORB_STDCALL tInterfaceCommon::GetLastErrorParams(tErrorParams* ErrorParams) {
   GuardedVoid([&] {
     if (ErrorParams == nullptr) return;
-    platform::Lock lock(FErrorCs);
+    platform::MutexLock lock(FErrorCs);
     for (int i = 0; i < 5; ++i) (*ErrorParams)[i] = LastErrorParams[i].c_str();
   });
 }
@@ -99,19 +99,19 @@ std::u16string tInterfaceCommon::LastInterfaceErrorText(int32_t err) {
     const std::string text = ResultCodeText(err);
     return platform::AnsiToUtf16(text);
   }
-  platform::Lock lock(FErrorCs);
+  platform::MutexLock lock(FErrorCs);
   return FillDirectives(format, LastErrorParams);
 }
 
 void tInterfaceCommon::SetLastErrorParam(int index, const std::u16string& text) {
   if (index < 0 || index >= 5) return;
-  platform::Lock lock(FErrorCs);
+  platform::MutexLock lock(FErrorCs);
   LastErrorParams[index] = text;
 }
 
 std::u16string tInterfaceCommon::LastErrorParam(int index) const {
   if (index < 0 || index >= 5) return {};
-  platform::Lock lock(FErrorCs);
+  platform::MutexLock lock(FErrorCs);
   return LastErrorParams[index];
 }
 

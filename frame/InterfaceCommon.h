@@ -222,6 +222,6 @@ class tInterfaceCommon : public TInterfacedObject, public iTQ3ServerInterface {
   friend class tInterfaceClassOf;
 
   const tInterfaceClass* FClass = nullptr;
-  mutable platform::CriticalSection FErrorCs;
-  std::u16string LastErrorParams[5];  // guarded by FErrorCs
+  mutable platform::Mutex FErrorCs;
+  std::u16string LastErrorParams[5] GUARDED_BY(FErrorCs);
 };

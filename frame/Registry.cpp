@@ -17,8 +17,11 @@ constinit std::atomic<bool> gRegistryGone{false};
 
 struct RegistryState {
   ~RegistryState() { gRegistryGone = true; }
+  // Recursive: a new object enters the registry from its constructor while
+  // RegistryFindOrCreate still holds the lock, so that no two objects of one
+  // number can be made.
   platform::CriticalSection cs;
-  std::vector<tInterfaceCommon*> slots;  // guarded by cs; null: empty slot
+  std::vector<tInterfaceCommon*> slots GUARDED_BY(cs);  // null: an empty slot
 };
 
 RegistryState& State() {
