@@ -1,17 +1,19 @@
 #include "frame/XmlQuery.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "frame/DetachedHostWork.h"
 #include "frame/HostServices.h"
 #include "frame/HostSlots.h"
+#include "title/xml/Declaration.h"
 
 using namespace hostslots;
 
 namespace {
 
-constexpr char kQueryHead[] = "<?xml version=\"1.0\" encoding=\"utf-8\"?><TQ3Query>";
-constexpr char kQueryTail[] = "</TQ3Query>";
+constexpr std::string_view kQueryHead = "<TQ3Query>";
+constexpr std::string_view kQueryTail = "</TQ3Query>";
 
 // The answer host string, freed through the host (length 0) however the
 // query ends, unless DONEDLL cut this thread off meanwhile: the host may be
@@ -72,7 +74,8 @@ std::string SendXmlQuery(std::string_view Xml) {
   if (!query) return {};
   // Built by concatenation: the query's text is never a format.
   std::string document;
-  document.reserve(sizeof kQueryHead + Xml.size() + sizeof kQueryTail);
+  document.reserve(xml::kUtf8Declaration.size() + kQueryHead.size() + Xml.size() + kQueryTail.size());
+  document += xml::kUtf8Declaration;
   document += kQueryHead;
   document += Xml;
   document += kQueryTail;
