@@ -18,17 +18,11 @@
 #include <thread>
 #include <vector>
 
+#include "bench/BenchPaths.h"
 #include "bench/ModuleSession.h"
 #include "bench/ShiftDocuments.h"
 #include "host/lib/ModuleStart.h"
 #include "host/lib/SubstituteHost.h"
-
-#ifndef ORBVIDT_BENCH_MODULE
-#define ORBVIDT_BENCH_MODULE "orbvidt_srv.so"
-#endif
-#ifndef ORBVIDT_BENCH_SHIFT
-#define ORBVIDT_BENCH_SHIFT "examples/shift"
-#endif
 
 namespace {
 

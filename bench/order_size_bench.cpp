@@ -14,16 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchPaths.h"
 #include "bench/Floor.h"
 #include "bench/ModuleSession.h"
 #include "bench/ShiftDocuments.h"
 #include "host/lib/SubstituteHost.h"
 #include "platform/codepage.h"
 #include "support/generated_orders.h"
-
-#ifndef ORBVIDT_BENCH_MODULE
-#define ORBVIDT_BENCH_MODULE "orbvidt_srv.so"
-#endif
 
 namespace {
 

@@ -16,19 +16,13 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchPaths.h"
 #include "bench/Floor.h"
 #include "bench/ModuleSession.h"
 #include "bench/ShiftDocuments.h"
 #include "host/lib/ModuleStart.h"
 #include "host/lib/SubstituteHost.h"
 #include "platform/process_memory.h"
-
-#ifndef ORBVIDT_BENCH_MODULE
-#define ORBVIDT_BENCH_MODULE "orbvidt_srv.so"
-#endif
-#ifndef ORBVIDT_BENCH_SHIFT
-#define ORBVIDT_BENCH_SHIFT "examples/shift"
-#endif
 
 namespace {
 
