@@ -4,7 +4,6 @@
 #include <exception>
 #include <string>
 
-#include "platform/codepage.h"
 #include "standart/errors/ErrorInfo.h"
 #include "standart/stdtypes/Exception.h"
 
@@ -13,16 +12,6 @@ namespace frame {
 namespace {
 
 thread_local HostFailureLog* t_log = nullptr;
-
-uintptr_t ThrowSiteOfCaught() {
-  try {
-    throw;
-  } catch (const Exception& e) {
-    return e.ThrowSite();
-  } catch (...) {
-    return 0;
-  }
-}
 
 }  // namespace
 
@@ -33,8 +22,8 @@ void ThrowHostFault(const platform::HostFault& fault) {
 }
 
 void ThrowCaughtAsHostFailure() {
-  const uintptr_t site = ThrowSiteOfCaught();
-  throw EExternalException(platform::Utf16ToUtf8(GetExceptionText(std::current_exception())), site);
+  const std::exception_ptr caught = std::current_exception();
+  throw EExternalException(GetExceptionMessage(caught), ExceptionThrowSite(caught));
 }
 
 void DropHostFailure(std::string_view what) noexcept {

@@ -30,17 +30,21 @@ std::string CurrentTypeName() {
 // The low 32 bits of the recorded throw site; 0 and 1 have their own meaning
 // in the record and stand for "unknown" instead.
 uint32_t ThrowSiteOf(const std::exception_ptr& exception) {
-  try {
-    std::rethrow_exception(exception);
-  } catch (const Exception& e) {
-    const auto site = static_cast<uint32_t>(e.ThrowSite());
-    return site <= kErrAddrAbort ? kErrAddrUnknown : site;
-  } catch (...) {
-    return kErrAddrUnknown;
-  }
+  const auto site = static_cast<uint32_t>(ExceptionThrowSite(exception));
+  return site <= kErrAddrAbort ? kErrAddrUnknown : site;
 }
 
 }  // namespace
+
+uintptr_t ExceptionThrowSite(const std::exception_ptr& exception) {
+  try {
+    std::rethrow_exception(exception);
+  } catch (const Exception& e) {
+    return e.ThrowSite();
+  } catch (...) {
+    return 0;
+  }
+}
 
 void ResetErrorInfo(tNewErrorInfo& info) {
   info.Size = static_cast<int32_t>(sizeof(tNewErrorInfo));
@@ -103,20 +107,7 @@ std::u16string GetExceptionText(const std::exception_ptr& exception) {
 }
 
 std::string GetExceptionMessage(const std::exception_ptr& exception) {
-  try {
-    try {
-      std::rethrow_exception(exception);
-    } catch (IExceptionInfo& info) {
-      if (const char16_t* message = info.GetErrorMessage()) return platform::Utf16ToUtf8(message);
-    } catch (const std::exception& e) {
-      // Read as UTF-16 would read it: a malformed sequence becomes U+FFFD.
-      if (const char* message = e.what()) return platform::Utf16ToUtf8(platform::Utf8ToUtf16(message));
-    }
-  } catch (...) {
-    // Neither a module exception nor a standard one, or one whose message
-    // could not be read.
-  }
-  return "Unknown exception";
+  return platform::Utf16ToUtf8(GetExceptionText(exception));
 }
 
 std::string ExceptionClassName(const std::exception_ptr& exception) {

@@ -28,6 +28,8 @@ void FillExceptionInfo(tNewErrorInfo& info, const std::exception_ptr& exception)
 std::u16string GetExceptionText(const std::exception_ptr& exception);
 // The same in UTF-8.
 std::string GetExceptionMessage(const std::exception_ptr& exception);
+// Where a module exception was made (Exception::ThrowSite); 0 for any other.
+uintptr_t ExceptionThrowSite(const std::exception_ptr& exception);
 // The class name of `exception`: IExceptionInfo's, the module's exception
 // class name, or else the demangled C++ type name.
 std::string ExceptionClassName(const std::exception_ptr& exception);

@@ -81,7 +81,10 @@ bool EntryReader::Next(LogEntry& entry) {
     return true;
   }
   const std::optional<TLogLine> read = ReadLogLine(line.text);
-  if (ReadLogTime(line.text, entry.logTime)) {
+  // The stamp is read once: a line of the module's brings its time along.
+  const bool stamped = read ? !read->time.empty() : ReadLogTime(line.text, entry.logTime);
+  if (stamped) {
+    if (read) entry.logTime = read->time;
     if (!read) {
       ReadUnreadable(line, "a time-stamped line the module does not write", entry);
       return true;
