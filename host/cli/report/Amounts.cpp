@@ -29,7 +29,6 @@ std::optional<int64_t> ReadFixed(std::string_view text, int decimals) {
   if ((whole.empty() && part.empty()) || whole.size() > kMaxDigits ||
       part.size() > static_cast<size_t>(decimals))
     return std::nullopt;
-  if (point != std::string_view::npos && part.empty() && whole.empty()) return std::nullopt;
   int64_t value = 0;
   for (char c : whole) {
     if (c < '0' || c > '9') return std::nullopt;
