@@ -1,6 +1,7 @@
 #include "logging/LogThreadUnit.h"
 
-#include "common.lib/QueuedWriteFile.h"
+#include <charconv>
+
 #include "standart/stdtypes/Exception.h"
 #include "standart/stdtypes/Format.h"
 
@@ -10,16 +11,40 @@ constexpr int32_t kFileLimit = 10485760;
 constexpr int32_t kArchiveFiles = 2;
 constexpr int32_t kQueueSize = 1048576;
 
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
 }  // namespace
 
-TLogThread::TLogThread(int32_t aLogLevel, std::u16string aLogName, bool aTestMode)
-    : FLogLevel(aLogLevel), FLogName(std::move(aLogName)), FTestMode(aTestMode) {
+std::optional<int32_t> ReadLogDays(std::string_view setting) {
+  while (!setting.empty() && IsBlank(setting.front())) setting.remove_prefix(1);
+  while (!setting.empty() && IsBlank(setting.back())) setting.remove_suffix(1);
+  if (setting.empty()) return 0;
+  int32_t days = 0;
+  const auto [end, error] = std::from_chars(setting.data(), setting.data() + setting.size(), days);
+  if (error != std::errc() || end != setting.data() + setting.size() || days < 1 || days > kMaxLogDays)
+    return std::nullopt;
+  return days;
+}
+
+TLogThread::TLogThread(int32_t aLogLevel, std::u16string aLogName, bool aTestMode, int32_t aLogDays,
+                       TQueuedWriteFileEnv aEnv)
+    : FLogLevel(aLogLevel),
+      FLogName(std::move(aLogName)),
+      FTestMode(aTestMode),
+      FLogDays(aLogDays >= 1 && aLogDays <= kMaxLogDays ? aLogDays : 0) {
   if (FLogName.empty()) return;
   TQueuedWriteFileOptions options;
   if (FTestMode) options.Include(qwfoTestMode);
+  // Daily archives: a negative limit rotates by day and by that size.
+  const int32_t limit = FLogDays > 0 ? -kFileLimit : kFileLimit;
+  const int32_t archives = FLogDays > 0 ? FLogDays : kArchiveFiles;
+  if (FLogDays > 0) {
+    options.Include(qwfoNewNaming);
+    options.Include(qwfoZip);
+  }
   try {
-    FWriter =
-        TInterfacedObject::Make<TQueuedWriteFile>(FLogName, kFileLimit, kArchiveFiles, kQueueSize, options);
+    FWriter = TInterfacedObject::Make<TQueuedWriteFile>(FLogName, limit, archives, kQueueSize, options,
+                                                        std::move(aEnv));
   } catch (...) {
     // A writer that cannot be made (no thread to be had) leaves logging off;
     // the lines are lost, as they are for an unwritable location.

@@ -8,18 +8,32 @@
 #include <atomic>
 #include <concepts>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "common.lib/QueuedWriteFile.h"
 #include "standart/stdtypes/ITransportStream.h"
 #include "standart/stdtypes/InterfacedObject.h"
+
+// The days of daily log archives to keep, from the text the integrator gave:
+// 0 for an empty text (or blanks alone), which keeps two numbered files;
+// 1 to 999 (blanks around the digits allowed); nothing for any other text.
+std::optional<int32_t> ReadLogDays(std::string_view setting);
+
+inline constexpr int32_t kMaxLogDays = 999;
 
 class TLogThread {
  public:
   // An empty aLogName turns logging off; otherwise the writer is made at once
   // (its folder too, best effort) and the file on the first line.
-  TLogThread(int32_t aLogLevel, std::u16string aLogName, bool aTestMode);
+  // aLogDays 0: the file is rotated by size into two numbered files, NAME.tx1
+  // (newest) and NAME.tx2. 1 to 999: it is rotated daily and by size into one
+  // zip archive a day, NAME.YYYYMMDD.ext.zip, and the archives beyond that
+  // many are deleted. aEnv gives the writer its file system and clock.
+  TLogThread(int32_t aLogLevel, std::u16string aLogName, bool aTestMode, int32_t aLogDays = 0,
+             TQueuedWriteFileEnv aEnv = {});
   // The writer writes what is queued and closes its file.
   ~TLogThread();
   TLogThread(const TLogThread&) = delete;
@@ -52,6 +66,8 @@ class TLogThread {
   void SetLogLevel(int32_t aLogLevel) { FLogLevel = aLogLevel; }
   bool TestMode() const { return FTestMode; }
   const std::u16string& LogName() const { return FLogName; }
+  // 0 for numbered files, else the days of archives kept.
+  int32_t LogDays() const { return FLogDays; }
 
  private:
   // Appends the line end the text lacks and hands it to the writer in one
@@ -61,5 +77,6 @@ class TLogThread {
   std::atomic<int32_t> FLogLevel;
   const std::u16string FLogName;
   const bool FTestMode;
+  const int32_t FLogDays;
   ComPtr<ITransportStream> FWriter;
 };

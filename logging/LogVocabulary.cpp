@@ -27,6 +27,9 @@ constexpr std::string_view kDestroyUnsent = "Destroy: ";
 constexpr std::string_view kUnsentOne = " queued document was not sent";
 constexpr std::string_view kUnsentMany = " queued documents were not sent";
 constexpr std::string_view kDestroyEnd = "< Destroy";
+constexpr std::string_view kLogDaysRefused = "The log days setting \"";
+constexpr std::string_view kLogDaysRefusedAfter =
+    "\" is not a number from 1 to 999: the log is rotated by size into two numbered files";
 // The sender ends the line itself.
 constexpr std::string_view kPrintingLine = "<Printing is complete>\r\n";
 constexpr std::string_view kPrinting = kPrintingLine.substr(0, kPrintingLine.size() - 2);
@@ -162,6 +165,8 @@ std::optional<LogLineKind> ReadMessage(std::string_view message, int32_t& code, 
   if (message == kPreviousInRoot) return LogLineKind::PreviousInRoot;
   if (message == kDestroyBegin) return LogLineKind::DestroyBegin;
   if (message == kDestroyEnd) return LogLineKind::DestroyEnd;
+  if (message.starts_with(kLogDaysRefused) && message.ends_with(kLogDaysRefusedAfter))
+    return LogLineKind::LogDaysRefused;
   if (message.starts_with(kDestroyUnsent) &&
       (message.ends_with(kUnsentOne) || message.ends_with(kUnsentMany)))
     return LogLineKind::DestroyUnsent;
@@ -230,6 +235,19 @@ void TLogWriter::DestroyUnsent(size_t documents) const noexcept {
 }
 
 void TLogWriter::DestroyEnd() const noexcept { Stamped(log_, 0, kDestroyEnd); }
+
+void TLogWriter::LogDaysRefused(std::string_view setting) const noexcept {
+  if (!Writes(0)) return;
+  try {
+    // The text stays on its one line.
+    std::string shown(setting);
+    for (char& c : shown)
+      if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+    Stamped(log_, 0, kLogDaysRefused, shown, kLogDaysRefusedAfter);
+  } catch (...) {
+    // Only the copy can fail (memory); the line is lost.
+  }
+}
 
 void TLogWriter::Document(std::string_view text) const noexcept {
   if (log_) log_->Log(2, text);

@@ -25,6 +25,7 @@ enum class LogLineKind {
   DestroyBegin,     // "> Destroy" (0)
   DestroyUnsent,    // "Destroy: N queued document(s) ... not sent" (0)
   DestroyEnd,       // "< Destroy" (0)
+  LogDaysRefused,   // "The log days setting \"T\" is not a number from 1 to 999: ..." (0)
   // Lines without a stamp.
   Sent,      // the time stamp alone: a title command goes out (1)
   Printing,  // "<Printing is complete>" (256)
@@ -54,6 +55,8 @@ class TLogWriter {
   void DestroyBegin() const noexcept;
   void DestroyUnsent(size_t documents) const noexcept;
   void DestroyEnd() const noexcept;
+  // The days setting's text could not be read; the log keeps numbered files.
+  void LogDaysRefused(std::string_view setting) const noexcept;
   // The document as the stylesheets read it (its previous one attached).
   void Document(std::string_view text) const noexcept;
   // A title command goes out: the time alone, then, when there is a title,

@@ -78,9 +78,15 @@ int32_t TORBVideoTitleServerInterface::Initialize() {
   const bool testMode = GetIntSysParameter(0, "#SYS#TestMode", 0) != 0;
   std::u16string logName = platform::AnsiToUtf16(GetStrSetting(0, ""));
   const int32_t logLevel = GetIntSetting(1, 0);
-  LogThread = std::make_unique<TLogThread>(logLevel, std::move(logName), testMode);
+  // Setting 2, the days of daily archives; a text that is no such number
+  // keeps the numbered files, and the log says so.
+  const std::string logDaysText = GetStrSetting(2, "");
+  const std::optional<int32_t> logDays = ReadLogDays(logDaysText);
+  LogThread = std::make_unique<TLogThread>(logLevel, std::move(logName), testMode, logDays.value_or(0));
   Sender = std::make_unique<TSenderThread>(*LogThread, CurrentDLLVersion());
-  TLogWriter(LogThread.get()).Start(CurrentDLLVersion(), ORBVIDT_VERSION, LogThread->LogLevel());
+  const TLogWriter log(LogThread.get());
+  log.Start(CurrentDLLVersion(), ORBVIDT_VERSION, LogThread->LogLevel());
+  if (!logDays) log.LogDaysRefused(platform::Utf16ToUtf8(platform::AnsiToUtf16(logDaysText)));
   return 0;
 }
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <random>
 #include <sstream>
@@ -112,27 +113,51 @@ inline int64_t LocalNoon(int year, int month, int day) {
   return static_cast<int64_t>(std::mktime(&tm));
 }
 
+// Seconds since the epoch of a local date and time (to the second).
+inline int64_t LocalSeconds(const platform::LocalTime& t) {
+  std::tm tm{};
+  tm.tm_year = t.year - 1900;
+  tm.tm_mon = t.month - 1;
+  tm.tm_mday = t.day;
+  tm.tm_hour = t.hour;
+  tm.tm_min = t.minute;
+  tm.tm_sec = t.second;
+  tm.tm_isdst = -1;
+  return static_cast<int64_t>(std::mktime(&tm));
+}
+
 // The machine's file system with faults switched on and off by the test:
 // a full disk (writes take nothing), failing renames, a gate that holds the
-// writer inside its first file operation, and a fixed modification time.
+// writer inside its first file operation, and a fixed modification time or
+// one taken from a clock at every create and write.
 class FaultFs : public platform::FileSystem {
  public:
   std::atomic<bool> diskFull{false};
   std::function<bool(const std::string& from, const std::string& to)> renameFails;
   std::atomic<int64_t> modificationTime{0};  // 0: the real one
   platform::ManualResetEvent gate{true};     // Create and OpenExisting wait for it
+  // When set, a file made or written through this file system was last
+  // modified at this clock's time.
+  std::function<platform::LocalTime()> writeClock;
 
   std::unique_ptr<platform::WritableFile> OpenExisting(const std::string& path) override {
     gate.Wait(platform::kInfinite);
-    return Wrap(real_->OpenExisting(path));
+    return Wrap(path, real_->OpenExisting(path));
   }
   std::unique_ptr<platform::WritableFile> Create(const std::string& path) override {
     gate.Wait(platform::kInfinite);
-    return Wrap(real_->Create(path));
+    auto file = Wrap(path, real_->Create(path));
+    if (file) Stamp(path);
+    return file;
   }
   bool Exists(const std::string& path) override { return real_->Exists(path); }
   std::optional<int64_t> ModificationTime(const std::string& path) override {
     if (modificationTime != 0 && real_->Exists(path)) return modificationTime.load();
+    {
+      std::lock_guard lock(stampsMutex_);
+      const auto stamp = stamps_.find(path);
+      if (stamp != stamps_.end() && real_->Exists(path)) return stamp->second;
+    }
     return real_->ModificationTime(path);
   }
   bool Rename(const std::string& from, const std::string& to) override {
@@ -140,37 +165,65 @@ class FaultFs : public platform::FileSystem {
       platform::SetLastOsError(platform::AccessDeniedError());
       return false;
     }
-    return real_->Rename(from, to);
+    if (!real_->Rename(from, to)) return false;
+    std::lock_guard lock(stampsMutex_);
+    const auto stamp = stamps_.find(from);
+    if (stamp == stamps_.end()) {
+      stamps_.erase(to);
+    } else {
+      const int64_t time = stamp->second;
+      stamps_.erase(stamp);
+      stamps_.insert_or_assign(to, time);
+    }
+    return true;
   }
-  bool Remove(const std::string& path) override { return real_->Remove(path); }
+  bool Remove(const std::string& path) override {
+    {
+      std::lock_guard lock(stampsMutex_);
+      stamps_.erase(path);
+    }
+    return real_->Remove(path);
+  }
   bool CreateFolders(const std::string& path) override { return real_->CreateFolders(path); }
   std::vector<platform::DirEntry> List(const std::string& mask) override { return real_->List(mask); }
 
  private:
   class File : public platform::WritableFile {
    public:
-    File(std::unique_ptr<platform::WritableFile> real, FaultFs& owner)
-        : real_(std::move(real)), owner_(owner) {}
+    File(std::string path, std::unique_ptr<platform::WritableFile> real, FaultFs& owner)
+        : path_(std::move(path)), real_(std::move(real)), owner_(owner) {}
     size_t Write(const void* data, size_t count) override {
       if (owner_.diskFull) {
         platform::SetLastOsError(platform::DiskFullError());
         return 0;
       }
-      return real_->Write(data, count);
+      const size_t took = real_->Write(data, count);
+      if (took > 0) owner_.Stamp(path_);
+      return took;
     }
     int64_t Size() override { return real_->Size(); }
 
    private:
+    std::string path_;
     std::unique_ptr<platform::WritableFile> real_;
     FaultFs& owner_;
   };
 
-  std::unique_ptr<platform::WritableFile> Wrap(std::unique_ptr<platform::WritableFile> f) {
+  std::unique_ptr<platform::WritableFile> Wrap(const std::string& path,
+                                               std::unique_ptr<platform::WritableFile> f) {
     if (!f) return nullptr;
-    return std::make_unique<File>(std::move(f), *this);
+    return std::make_unique<File>(path, std::move(f), *this);
+  }
+  void Stamp(const std::string& path) {
+    if (!writeClock) return;
+    const int64_t now = LocalSeconds(writeClock());
+    std::lock_guard lock(stampsMutex_);
+    stamps_.insert_or_assign(path, now);
   }
 
   std::shared_ptr<platform::FileSystem> real_ = platform::DefaultFileSystem();
+  std::mutex stampsMutex_;
+  std::map<std::string, int64_t> stamps_;
 };
 
 }  // namespace logtest

@@ -59,6 +59,7 @@ std::string WriteEveryKind(const std::string& path, bool testMode) {
     writer.DestroyUnsent(1);
     writer.DestroyUnsent(5);
     writer.DestroyEnd();
+    writer.LogDaysRefused("30\r\ndays");
   }
   return ReadAll(path);
 }
@@ -76,17 +77,19 @@ TEST(LogVocabulary, EveryKindWrittenIsReadBackAsItsKind) {
     // The record goes with the title outside test mode only.
     if (!testMode) expected.insert(expected.end(), {Xml, Xml});
     expected.insert(expected.end(), {Printing, Sent, Failure, ReportFailed, HostCallDropped, DestroyBegin,
-                                     DestroyUnsent, DestroyUnsent, DestroyEnd});
+                                     DestroyUnsent, DestroyUnsent, DestroyEnd, LogDaysRefused});
     ASSERT_EQ(kinds, expected) << (testMode ? "test mode" : "sender thread");
     const ReadBack& received = lines[1];
     EXPECT_EQ(received.text, "<a Situation=\"3\"/>");
-    const ReadBack& failure = lines[lines.size() - 7];
+    EXPECT_EQ(lines.back().text.find("The log days setting \"30  days\" is not a number"), 0u)
+        << lines.back().text;
+    const ReadBack& failure = lines[lines.size() - 8];
     EXPECT_EQ(failure.code, 2433);
     EXPECT_EQ(failure.text, "Exception processing XML: <TQ3CMD/>");
-    const ReadBack& reportFailed = lines[lines.size() - 6];
+    const ReadBack& reportFailed = lines[lines.size() - 7];
     EXPECT_EQ(reportFailed.code, 2433);
     EXPECT_EQ(reportFailed.text, "Library libfaults32.so not loaded.");
-    EXPECT_EQ(lines[lines.size() - 5].text, "External exception C0000005");
+    EXPECT_EQ(lines[lines.size() - 6].text, "External exception C0000005");
   }
 }
 

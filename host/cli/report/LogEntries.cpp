@@ -124,6 +124,7 @@ bool EntryReader::Next(LogEntry& entry) {
       case LogLineKind::DestroyBegin:
       case LogLineKind::DestroyUnsent:
       case LogLineKind::DestroyEnd:
+      case LogLineKind::LogDaysRefused:
       case LogLineKind::Printing:
       case LogLineKind::Xml:
         entry.kind = EntryKind::Message;
