@@ -43,6 +43,7 @@ const char* Usage() {
          "  --test-mode          the host's #SYS#TestMode = 1\n"
          "  --log FILE           the interface's log name (setting 0)\n"
          "  --log-level N        the interface's log level (setting 1)\n"
+         "  --log-days N         keep the log as one zip archive a day for N days (setting 2)\n"
          "  --db-version N       the host's #SYS#CheckDBVersion (default 89)\n"
          "  --error-library DIR  load DIR/libfaults32.so as the error library\n"
          "  --threads N          deliver from N host threads at once\n"
@@ -60,8 +61,8 @@ const char* Usage() {
          "                       first time) are filled in; http, https or rtsp only\n"
          "Without FILE or FOLDER, replay delivers the bundled sample shift. A file that\n"
          "holds a bare order document (root <a>) is wrapped into a delivery first.\n"
-         "report reads live logs, their rotated .tx1/.tx2 files and zip archives in any\n"
-         "order given and takes them oldest first.\n";
+         "report reads live logs, their rotated .tx1/.tx2 files and daily zip archives\n"
+         "(NAME.YYYYMMDD.log.zip) in any order given and takes them oldest first.\n";
 }
 
 Options ParseOptions(int argc, char** argv) {
@@ -86,6 +87,12 @@ Options ParseOptions(int argc, char** argv) {
     else if (arg == "--log-level") {
       o.logLevel = ToInt(arg, value());
       logLevelGiven = true;
+    } else if (arg == "--log-days") {
+      // The module refuses other texts itself; here a typing error stops
+      // the replay before it starts.
+      const int32_t days = ToInt(arg, value());
+      if (days < 1 || days > 999) throw std::invalid_argument("--log-days needs a number from 1 to 999");
+      o.logDays = std::to_string(days);
     } else if (arg == "--db-version")
       o.dbVersion = ToInt(arg, value());
     else if (arg == "--error-library")

@@ -14,6 +14,7 @@ struct Options {
   bool testMode = false;
   std::string logFile;  // empty: the module logs nothing
   int32_t logLevel = 0;
+  std::string logDays;  // interface setting 2 as given; empty: not set
   int32_t dbVersion = 89;
   std::string errorLibraryDir;  // where libfaults32.so is taken from
   int threads = 1;

@@ -17,6 +17,7 @@ void ConfigureService(SubstituteHost& host, const ServiceSettings& settings) {
   host.SetIntSysParameter("#SYS#TestMode", settings.testMode ? 1 : 0);
   host.SetStrSetting(0, platform::Utf16ToAnsi(platform::Utf8ToUtf16(settings.logFile)));
   host.SetIntSetting(1, settings.logLevel);
+  if (!settings.logDays.empty()) host.SetStrSetting(2, settings.logDays);
 }
 
 int32_t StartModule(LoadedModule& module, IUnknown* services, int32_t number, ServerInterfaceRef& intf,

@@ -18,6 +18,7 @@ struct ServiceSettings {
   bool testMode = false;   // "#SYS#TestMode"
   int32_t logLevel = 0;    // interface setting 1
   std::string logFile{};   // interface setting 0, UTF-8 here; empty: no log
+  std::string logDays{};   // interface setting 2, the days of daily log archives; empty: not set
   int32_t dbVersion = 89;  // "#SYS#CheckDBVersion"
 };
 

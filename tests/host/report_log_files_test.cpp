@@ -15,6 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace report_test;
+using tq3host::report::MissingFileNotices;
 using tq3host::report::OldestFirst;
 
 TEST(LogFileOrder, TakesTheFilesOldestFirst) {
@@ -34,6 +35,39 @@ TEST(LogFileOrder, TakesTheFilesOldestFirst) {
        {"b/x.tx1", "b/x.log", "a/x.tx1", "a/x.log", "notes.txt", "other.log"}},
   };
   for (const auto& c : cases) EXPECT_EQ(OldestFirst(c.given), c.oldestFirst) << c.given.front();
+}
+
+TEST(LogFileOrder, NamesTheRotatedFilesMissingBetweenTwoGiven) {
+  const struct {
+    std::vector<std::string> oldestFirst;
+    std::vector<std::string> notices;
+  } cases[] = {
+      {{"log/x.tx2", "log/x.tx1", "log/x.log"}, {}},
+      {{"x.tx2", "x.tx1"}, {}},
+      {{"x.tx2"}, {}},
+      {{"t.20240105.log.zip", "t.20240106.log.zip", "t.20240106_1.log", "t.log"}, {}},
+      {{"x.tx2", "x.log"},
+       {"x.tx1 is missing between x.tx2 and x.log: the lines written between those files are not in this "
+        "report."}},
+      {{"x.tx5.zip", "x.tx2.zip", "x.tx1.zip"},
+       {"x.tx3 to x.tx4 are missing between x.tx5.zip and x.tx2.zip: the lines written between those files "
+        "are not in this report."}},
+      {{"t.20240105.log.zip", "t.20240108.log.zip", "t.log"},
+       {"No log from 2024-01-06 to 2024-01-07 was given between t.20240105.log.zip and t.20240108.log.zip: "
+        "it is missing, or the module logged nothing then."}},
+      {{"t.20240228.log.zip", "t.20240301.log.zip"},
+       {"No log of 2024-02-29 was given between t.20240228.log.zip and t.20240301.log.zip: it is missing, or "
+        "the module logged nothing then."}},
+      {{"t.20240105.log", "t.20240105_2.log"},
+       {"Files of 2024-01-05 are missing between t.20240105.log and t.20240105_2.log: the lines written "
+        "between those files are not in this report."}},
+      // Each log by itself.
+      {{"a/x.tx2", "a/x.log", "b/x.tx2", "b/x.tx1"},
+       {"x.tx1 is missing between x.tx2 and x.log: the lines "
+        "written between those files are not in this report."}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(MissingFileNotices(c.oldestFirst), c.notices) << c.oldestFirst.front();
 }
 
 class ShiftFiles : public testing::Test {
@@ -66,6 +100,9 @@ class ShiftFiles : public testing::Test {
       tables.push_back(row.facts.table);
     });
     return tables;
+  }
+  static std::vector<std::string> Notices(const std::vector<std::string>& files) {
+    return tq3host::report::ReadShift(files, false, {}, [](const tq3host::report::ShiftRow&) {}).notices;
   }
   static std::string Coverage(const std::vector<std::string>& files) {
     return tq3host::report::ReadShift(files, false, {}, [](const tq3host::report::ShiftRow&) {}).coverage;
@@ -121,6 +158,49 @@ TEST_F(ShiftFiles, TheReportSaysWhenTheLogsLackTheStartOfTheShift) {
   EXPECT_NE(late.find("after the shift's first log-in"), std::string::npos) << late;
   EXPECT_NE(late.find("station 1 (2026-12-22 12:06:02)"), std::string::npos) << late;
   EXPECT_NE(late.find("The first time it shows is 2026-12-24 09:02:50.203."), std::string::npos) << late;
+}
+
+TEST_F(ShiftFiles, AFileGivenTwiceOrATextHeldTwiceIsReadOnceWithANotice) {
+  const std::string tx1 = Write("orbvidt.tx1", Order("1"));
+  const std::string live = Write("orbvidt.log", Order("2"));
+  const std::string again = (dir_ / "." / "orbvidt.log").string();
+  EXPECT_EQ(Tables({live, tx1, live, again}), (std::vector<std::string>{"1", "2"}));
+  EXPECT_EQ(Notices({live, tx1, live, again}),
+            (std::vector<std::string>{"orbvidt.log was given more than once; it is read once."}));
+
+  // A copy under another name, and the same text archived.
+  const std::string copy = Write("copy.log", Order("1"));
+  const std::string zipped = Zip("orbvidt.tx2.zip", {{"orbvidt.log", Order("1")}});
+  EXPECT_EQ(Tables({zipped, tx1, live, copy}), (std::vector<std::string>{"1", "2"}));
+  EXPECT_EQ(Notices({zipped, tx1, live, copy}),
+            (std::vector<std::string>{
+                "orbvidt.tx1 holds the same text as orbvidt.tx2.zip:orbvidt.log; it is read once, so nothing "
+                "is counted twice.",
+                "copy.log holds the same text as orbvidt.tx2.zip:orbvidt.log; it is read once, so nothing is "
+                "counted twice."}));
+  // Texts of the same size that differ are both read.
+  EXPECT_EQ(Tables({Write("other.tx1", Order("3")), Write("other.log", Order("4"))}),
+            (std::vector<std::string>{"3", "4"}));
+}
+
+TEST_F(ShiftFiles, HoursWithoutALineBetweenTwoFilesOfOneDayAreNoticed) {
+  auto at = [](const std::string& day, const std::string& time) {
+    return day + " " + time + ":000 > Destroy\r\n";
+  };
+  const std::string older = Write("orbvidt.tx1", at("24.12.2026", "09:02:57") + Order("1"));
+  const std::string live = Write("orbvidt.log", at("24.12.2026", "11:30:05") + Order("2"));
+  EXPECT_EQ(Notices({older, live}),
+            (std::vector<std::string>{
+                "The log has no line for 2 hours 27 minutes between orbvidt.tx1 (its last line at 2026-12-24 "
+                "09:02:58.204) and orbvidt.log (its first line at 2026-12-24 11:30:05.000): a file may be "
+                "missing, or the module logged nothing then."}));
+  // Within the hour, and over the night between two days: no notice.
+  EXPECT_EQ(Notices({Write("a.tx1", at("24.12.2026", "09:02:57") + Order("1")),
+                     Write("a.log", at("24.12.2026", "10:02:57") + Order("2"))}),
+            std::vector<std::string>{});
+  EXPECT_EQ(Notices({Zip("n.20261224.log.zip", {{"n.20261224.log", at("24.12.2026", "09:02:57")}}),
+                     Write("n.log", at("25.12.2026", "08:00:00") + Order("2"))}),
+            std::vector<std::string>{});
 }
 
 TEST_F(ShiftFiles, AFileThatCannotBeReadIsNamed) {

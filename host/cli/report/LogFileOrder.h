@@ -16,4 +16,14 @@ namespace tq3host::report {
 // given.
 std::vector<std::string> OldestFirst(const std::vector<std::string>& paths);
 
+// The files of the live log at `live` that are there: its rotated, dated and
+// archived files beside it and the live file itself, oldest first.
+std::vector<std::string> LogFilesOf(const std::string& live);
+
+// In plain words, the rotated files that are missing between two of the
+// files given (oldest first): a numbered file between two numbered ones or
+// between one and the live file, a date-stamped file of a day's counter, or
+// the days without an archive between two days with one.
+std::vector<std::string> MissingFileNotices(const std::vector<std::string>& oldestFirst);
+
 }  // namespace tq3host::report

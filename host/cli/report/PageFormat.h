@@ -64,10 +64,12 @@ enum class SummaryField : size_t {
   parts,     // the log files read, oldest first
   video,     // the address of a recording, with {station}, {time} and {offset}; "" for none
   docsPerBlock,
+  notices,  // what the report says about the set of log files read, in plain words
 };
 inline constexpr const char* kSummaryFields[] = {
-    "rows",        "commands", "failures", "unreadable", "starts", "first", "last",  "firstWritten",
-    "lastWritten", "coverage", "stations", "kinds",      "marks",  "parts", "video", "docsPerBlock",
+    "rows",  "commands",     "failures",    "unreadable",   "starts",   "first",
+    "last",  "firstWritten", "lastWritten", "coverage",     "stations", "kinds",
+    "marks", "parts",        "video",       "docsPerBlock", "notices",
 };
 
 enum class StationField : size_t { code, name, rows };
@@ -92,7 +94,7 @@ struct FieldTable {
 };
 inline constexpr FieldTable kPageFormat[] = {
     {"ROW", kRowFields, static_cast<size_t>(RowField::place) + 1},
-    {"SUMMARY", kSummaryFields, static_cast<size_t>(SummaryField::docsPerBlock) + 1},
+    {"SUMMARY", kSummaryFields, static_cast<size_t>(SummaryField::notices) + 1},
     {"STATION", kStationFields, static_cast<size_t>(StationField::rows) + 1},
     {"KIND", kKindFields, static_cast<size_t>(KindField::rows) + 1},
     {"MARK", kMarkFields, static_cast<size_t>(MarkField::secondLook) + 1},

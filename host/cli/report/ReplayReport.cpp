@@ -4,6 +4,7 @@
 #include <random>
 #include <vector>
 
+#include "host/cli/report/LogFileOrder.h"
 #include "host/cli/report/Report.h"
 
 namespace tq3host::report {
@@ -11,9 +12,6 @@ namespace tq3host::report {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The module's log keeps two rotated files beside the live one.
-constexpr int kRotatedFiles = 2;
 
 }  // namespace
 
@@ -33,13 +31,7 @@ ReplayReport::~ReplayReport() {
 
 void ReplayReport::Write() const {
   if (options_.report.empty() && options_.csv.empty()) return;
-  std::vector<std::string> files;
-  for (int i = kRotatedFiles; i >= 1; --i) {
-    const fs::path rotated = fs::path(options_.logFile).replace_extension(".tx" + std::to_string(i));
-    if (fs::exists(rotated)) files.push_back(rotated.string());
-  }
-  if (fs::exists(options_.logFile)) files.push_back(options_.logFile);
-  const ShiftSummary summary = WriteShiftReport(RequestOf(options_, files, true));
+  const ShiftSummary summary = WriteShiftReport(RequestOf(options_, LogFilesOf(options_.logFile), true));
   std::printf("%s\n", ReportLine(options_.report.empty() ? options_.csv : options_.report, summary).c_str());
 }
 

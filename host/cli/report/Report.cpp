@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 #include "host/cli/report/CsvRows.h"
-#include "host/cli/report/LogFileOrder.h"
+#include "host/cli/report/LogFileSet.h"
 #include "host/cli/report/LogParts.h"
 #include "host/cli/report/Progress.h"
 #include "host/cli/report/ReportPage.h"
@@ -120,11 +120,14 @@ ReportRequest RequestOf(const Options& options, std::vector<std::string> logFile
 ShiftSummary ReadShift(const std::vector<std::string>& logFiles, bool fromLastStart,
                        const std::vector<std::string>& secondLook,
                        const std::function<void(const ShiftRow&)>& row) {
-  const std::vector<LogPart> parts = ListLogParts(OldestFirst(logFiles));
+  LogFileSet files = ReadLogFileSet(logFiles);
+  const std::vector<LogPart>& parts = files.parts;
   const std::optional<Position> start = fromLastStart ? LastStart(parts) : std::nullopt;
   uint64_t total = 0;
   ShiftSummary summary;
   summary.secondLook = secondLook;
+  summary.notices = std::move(files.notices);
+  PartGaps gaps;
   for (const auto& part : parts) {
     total += part.size;
     summary.parts.push_back(part.name);
@@ -148,6 +151,7 @@ ShiftSummary ReadShift(const std::vector<std::string>& logFiles, bool fromLastSt
     }
     if (first) beginsWithStart = entry.kind == EntryKind::Start;
     first = false;
+    gaps.Add(part, entry.logTime);
     if (!entry.logTime.empty()) {
       if (summary.firstWritten.empty()) summary.firstWritten = entry.logTime;
       summary.lastWritten = entry.logTime;
@@ -157,6 +161,7 @@ ShiftSummary ReadShift(const std::vector<std::string>& logFiles, bool fromLastSt
   });
   assembler.Finish();
   summary.starts = assembler.Starts();
+  for (auto& notice : gaps.Notices(parts)) summary.notices.push_back(std::move(notice));
   const std::string from =
       summary.firstWritten.empty() ? "" : " The first time it shows is " + summary.firstWritten + ".";
   if (!first && !beginsWithStart)
@@ -196,9 +201,11 @@ ShiftSummary WriteShiftReport(const ReportRequest& request) {
 }
 
 std::string ReportLine(const std::string& page, const ShiftSummary& summary) {
-  return "shift report " + page + ": " + std::to_string(summary.commands) + " title commands, " +
-         std::to_string(summary.failures) + " failures, " + std::to_string(summary.unreadable) +
-         " unreadable, " + std::to_string(summary.marked) + " for a second look";
+  std::string line = "shift report " + page + ": " + std::to_string(summary.commands) + " title commands, " +
+                     std::to_string(summary.failures) + " failures, " + std::to_string(summary.unreadable) +
+                     " unreadable, " + std::to_string(summary.marked) + " for a second look";
+  for (const auto& notice : summary.notices) line += "\nnotice: " + notice;
+  return line;
 }
 
 int Report(const Options& options) {

@@ -36,7 +36,8 @@ ShiftSummary ReadShift(const std::vector<std::string>& logFiles, bool fromLastSt
 // that cannot be written.
 ShiftSummary WriteShiftReport(const ReportRequest& request);
 
-// The one-line account of a written report.
+// The account of a written report: one line, then a line for each notice
+// about its log files.
 std::string ReportLine(const std::string& page, const ShiftSummary& summary);
 
 // The report command; its exit code.

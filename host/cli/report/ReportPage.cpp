@@ -186,6 +186,7 @@ void ReportPage::Finish(const ShiftSummary& summary) {
   s.Texts(SummaryField::parts, summary.parts);
   s.Text(SummaryField::video, options_.video);
   s.Number(SummaryField::docsPerBlock, kDocsPerBlock);
+  s.Texts(SummaryField::notices, summary.notices);
   std::string json;
   s.AppendTo(json);
   out_ << "<script type=\"application/json\" id=\"summary-data\">" << json << "</script>\n"

@@ -39,6 +39,9 @@ struct ShiftSummary {
   std::map<std::string, uint64_t> marks;  // rows by mark id
   std::vector<std::string> secondLook;    // the mark ids that count as a second look
   std::vector<std::string> parts;         // the log files read, oldest first
+  // About the set of log files read, in plain words: files given twice,
+  // texts held twice, rotated files missing, hours without a line.
+  std::vector<std::string> notices;
 
   void Add(const ShiftRow& row);
 };
