@@ -43,6 +43,14 @@ TEST(ReportOptions, TheVideoAddressOpensARecordingAndNothingElse) {
         << url;
 }
 
+TEST(ReportOptions, LogDaysAreADayCountFrom1To999) {
+  EXPECT_EQ(Parse({"replay"}).logDays, "");
+  EXPECT_EQ(Parse({"replay", "--log-days", "3"}).logDays, "3");
+  EXPECT_EQ(Parse({"replay", "--log-days", "999"}).logDays, "999");
+  for (const char* days : {"0", "1000", "-2", "three", "3d"})
+    EXPECT_THROW(Parse({"replay", "--log-days", days}), std::invalid_argument) << days;
+}
+
 TEST(ReportOptions, AReportWritesAPageACsvFileOrBoth) {
   EXPECT_EQ(Parse({"report", "a.log", "--csv", "rows.csv"}).csv, "rows.csv");
   EXPECT_THROW(Parse({"report", "a.log"}), std::invalid_argument);
