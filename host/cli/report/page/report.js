@@ -238,6 +238,10 @@
     coverage.id = 'coverage';
     header.appendChild(coverage);
   }
+  // What the report says about its log files (files missing, given twice).
+  summary[SUMMARY.notices].forEach(function (text) {
+    header.appendChild(el('p', 'notice file-notice', text));
+  });
   if (summary[SUMMARY.first]) {
     document.title = 'Shift report ' + summary[SUMMARY.first] + ' \u2013 ' + summary[SUMMARY.last];
   }
