@@ -2,6 +2,9 @@
 // archives read entry by entry, a replay's report from its own start.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -9,6 +12,7 @@
 #include "common.lib/ZipArchive.h"
 #include "host/cli/report/LogFileOrder.h"
 #include "host/cli/report/Report.h"
+#include "platform/clock.h"
 #include "report_log_support.h"
 
 namespace {
@@ -201,6 +205,35 @@ TEST_F(ShiftFiles, HoursWithoutALineBetweenTwoFilesOfOneDayAreNoticed) {
   EXPECT_EQ(Notices({Zip("n.20261224.log.zip", {{"n.20261224.log", at("24.12.2026", "09:02:57")}}),
                      Write("n.log", at("25.12.2026", "08:00:00") + Order("2"))}),
             std::vector<std::string>{});
+}
+
+// The local day `daysAgo` days before today, as the log's file names stamp it.
+std::string DayStamp(int daysAgo) {
+  const platform::LocalTime t =
+      platform::ToLocal(static_cast<int64_t>(std::time(nullptr)) - daysAgo * 86400LL);
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d%02d%02d", t.year, t.month, t.day);
+  return text;
+}
+
+TEST_F(ShiftFiles, NumberedFilesFromBeforeTheDaysWereSetComeFirst) {
+  auto written = [&](const std::string& name, int daysAgo) {
+    const std::string path = Write(name, name);
+    fs::last_write_time(path, fs::last_write_time(path) - std::chrono::hours(24 * daysAgo));
+    return path;
+  };
+  const std::string live = written("t.log", 0);
+  // The days were set: the numbered files stay from before.
+  const std::string tx2 = written("t.tx2", 4), tx1 = written("t.tx1", 3);
+  const std::string sameDay = written("t." + DayStamp(3) + ".log.zip", 2);
+  const std::string later = written("t." + DayStamp(2) + ".log.zip", 1);
+  EXPECT_EQ(OldestFirst({live, later, tx1, sameDay, tx2}),
+            (std::vector<std::string>{tx2, tx1, sameDay, later, live}));
+  // The days were set and later cleared: the dated files are the older.
+  const std::string u1 = written("u.tx1", 1);
+  const std::string uDated = written("u." + DayStamp(2) + ".log.zip", 1);
+  const std::string uLive = written("u.log", 0);
+  EXPECT_EQ(OldestFirst({uLive, u1, uDated}), (std::vector<std::string>{uDated, u1, uLive}));
 }
 
 TEST_F(ShiftFiles, AFileThatCannotBeReadIsNamed) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +14,8 @@
 #include <tuple>
 
 #include "platform/ascii_case.h"
+#include "platform/clock.h"
+#include "platform/files.h"
 
 namespace tq3host::report {
 
@@ -82,6 +85,14 @@ Named Classify(const std::string& path) {
   return {folder + WithoutExtension(name), {kLive, 0, 0}};
 }
 
+// The local day (YYYYMMDD) the file was last written to; 0 when unknown.
+int64_t ModifiedDay(const std::string& path) {
+  const std::optional<int64_t> seconds = platform::DefaultFileSystem()->ModificationTime(path);
+  if (!seconds) return 0;
+  const platform::LocalTime t = platform::ToLocal(*seconds);
+  return int64_t{t.year} * 10000 + t.month * 100 + t.day;
+}
+
 std::string NameOf(const std::string& path) { return fs::path(path).filename().string(); }
 
 // "20240105" as "2024-01-05".
@@ -148,20 +159,48 @@ void MissingDated(const std::map<std::pair<int64_t, int64_t>, std::string>& pres
 std::vector<std::string> OldestFirst(const std::vector<std::string>& paths) {
   struct Item {
     size_t groupRank;
+    int schemeRank;  // the scheme's place among the log's files
     Named named;
     size_t given;
     std::string path;
   };
+  // Per log: the newest day of its numbered files and the oldest of its
+  // dated ones. Both exist when the days setting was changed: the files of
+  // the scheme used before are the older ones.
+  struct Schemes {
+    int64_t numberedNewest = 0;
+    int64_t datedOldest = INT64_MAX;
+  };
   std::vector<std::string> groups;
+  std::vector<Schemes> schemes;
   std::vector<Item> items;
   for (size_t i = 0; i < paths.size(); ++i) {
     Named named = Classify(paths[i]);
     auto at = std::find(groups.begin(), groups.end(), named.group);
-    if (at == groups.end()) at = groups.insert(groups.end(), named.group);
-    items.push_back({static_cast<size_t>(at - groups.begin()), std::move(named), i, paths[i]});
+    if (at == groups.end()) {
+      at = groups.insert(groups.end(), named.group);
+      schemes.emplace_back();
+    }
+    const size_t rank = static_cast<size_t>(at - groups.begin());
+    const auto [scheme, first, second] = named.age;
+    if (scheme == kNumbered)
+      schemes[rank].numberedNewest = std::max(schemes[rank].numberedNewest, ModifiedDay(paths[i]));
+    if (scheme == kDated) schemes[rank].datedOldest = std::min(schemes[rank].datedOldest, first);
+    items.push_back({rank, scheme, std::move(named), i, paths[i]});
+  }
+  // Numbered files last written no later than the first dated day were
+  // there before the days were set; otherwise the dated ones come first.
+  for (Item& item : items) {
+    const Schemes& s = schemes[item.groupRank];
+    if (s.numberedNewest == 0 || s.numberedNewest > s.datedOldest) continue;
+    if (item.schemeRank == kNumbered)
+      item.schemeRank = kDated;
+    else if (item.schemeRank == kDated)
+      item.schemeRank = kNumbered;
   }
   std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-    return std::tie(a.groupRank, a.named.age, a.given) < std::tie(b.groupRank, b.named.age, b.given);
+    return std::tie(a.groupRank, a.schemeRank, a.named.age, a.given) <
+           std::tie(b.groupRank, b.schemeRank, b.named.age, b.given);
   });
   std::vector<std::string> result;
   for (auto& item : items) result.push_back(std::move(item.path));

@@ -12,8 +12,9 @@ namespace tq3host::report {
 // The files given, in any order, taken oldest first: within the files of one
 // live log (same folder and base name), date-stamped ones by day and counter,
 // then numbered ones from the highest number, then the backup, then the live
-// file. The logs themselves keep the order in which their first file was
-// given.
+// file. Numbered files last written no later than the first dated day come
+// before the dated ones instead: they are from before the days were set.
+// The logs themselves keep the order in which their first file was given.
 std::vector<std::string> OldestFirst(const std::vector<std::string>& paths);
 
 // The files of the live log at `live` that are there: its rotated, dated and
