@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common.lib/log_test_support.h"
@@ -78,9 +80,21 @@ class DailyLog : public ::testing::Test {
 
   DailyLog() { fs->writeClock = clock.Seam(); }
 
-  void Open(int32_t days) {
-    log = std::make_unique<TLogThread>(2, platform::Utf8ToUtf16(dir / "titles.log"), /*aTestMode=*/true, days,
-                                       TQueuedWriteFileEnv{fs, clock.Seam()});
+  // In test mode each line has reached the file when Log returns; with the
+  // writer's thread, Settled waits for the live file to end as given.
+  void Open(int32_t days, bool testMode = true) {
+    TQueuedWriteFileEnv env{fs, clock.Seam()};
+    env.retryMs = 10;
+    env.errorPauseMs = 10;
+    log = std::make_unique<TLogThread>(2, platform::Utf8ToUtf16(dir / "titles.log"), testMode, days, env);
+  }
+  // True once the file exists and ends with `tail` (any end when empty).
+  static bool Settled(const std::string& path, const std::string& tail) {
+    for (int i = 0; i < 1000; ++i) {
+      if (std::filesystem::exists(path) && (tail.empty() || ReadAll(path).ends_with(tail))) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
   }
   void Line(const std::string& text) { log->Log(0, text); }
   // The lines of day `day`: "day D line 0" to "day D line N-1", each ended.
@@ -152,20 +166,29 @@ TEST_F(DailyLog, WithoutTheSettingTheLogKeepsTwoNumberedFiles) {
   EXPECT_TRUE(ReadAll(dir / "titles.tx1") == c);
 }
 
-TEST_F(DailyLog, LosesNoLineAtADayChangeWithAFullDiskOrAnArchiveThatCannotBeWritten) {
-  Open(3);
+class DailyLogModes : public DailyLog, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DailyLogModes, LosesNoLineAtADayChangeWithAFullDiskOrAnArchiveThatCannotBeWritten) {
+  Open(3, /*testMode=*/GetParam());
+  const std::string live = dir / "titles.log";
   WriteDay(1, 3);
+  ASSERT_TRUE(Settled(live, DayLines(1, 3)));
   fs->diskFull = true;
   WriteDay(2, 3);  // the first day is archived; its lines wait for room
+  ASSERT_TRUE(Settled(dir / "titles.20240101.log.zip", {}));
   fs->diskFull = false;
   Line("day 2 disk back");
+  ASSERT_TRUE(Settled(live, DayLines(2, 3) + "day 2 disk back\r\n"));
   // The second day's archive cannot be written at the next day change: its
   // file stays live and goes into a later day's archive.
   std::filesystem::create_directory(dir / "titles.20240102.log.zip");
   WriteDay(3, 3);
+  ASSERT_TRUE(Settled(live, DayLines(3, 3)));
   std::filesystem::remove(dir / "titles.20240102.log.zip");
   Line("day 3 archive back");
+  ASSERT_TRUE(Settled(live, "day 3 archive back\r\n"));
   WriteDay(4, 3);
+  ASSERT_TRUE(Settled(live, DayLines(4, 3)));
   WriteDay(5, 1);
   log.reset();
   EXPECT_EQ(Listing(dir.path()),
@@ -174,5 +197,8 @@ TEST_F(DailyLog, LosesNoLineAtADayChangeWithAFullDiskOrAnArchiveThatCannotBeWrit
             DayLines(1, 3) + DayLines(2, 3) + "day 2 disk back\r\n" + DayLines(3, 3) +
                 "day 3 archive back\r\n" + DayLines(4, 3) + DayLines(5, 1));
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, DailyLogModes, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "TestMode" : "WriterThread"; });
 
 }  // namespace
