@@ -14,6 +14,7 @@
 
 #include "frame/HostSlots.h"
 #include "frame/TQ3Contract.h"
+#include "host/cli/CheckedCalls.h"
 #include "host/cli/Deliveries.h"
 #include "host/cli/RecordedCommands.h"
 #include "host/cli/SampleFiles.h"
@@ -41,49 +42,8 @@ constexpr int32_t kServerInterfaceModule = 3;
 constexpr int32_t kProtocolVersion = 22;
 constexpr uint32_t kServerEventBits = 0x18000000u;
 constexpr int32_t kFailureOfDocument = 101;
-// A Delphi program's x87 control word: divide by zero, overflow and invalid
-// operation unmasked. The module must hand it back as it found it.
-constexpr uint16_t kHostControlWord = 0x1332;
-
-// The first difference: what was checked and what was found.
-struct CheckFailed : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
 
 void Passed(const std::string& line) { std::printf("ok      %s\n", line.c_str()); }
-
-// The host's floating-point state for the whole check, compared after every
-// call into the module.
-class HostControlWord {
- public:
-  HostControlWord() : saved_(platform::X87ControlWord()) {
-    platform::SetX87ControlWord(kHostControlWord);
-    // The processor reports a reserved bit of its own: compare with what it
-    // holds, not with what was written.
-    host_ = platform::X87ControlWord();
-  }
-  ~HostControlWord() { platform::SetX87ControlWord(saved_); }
-  HostControlWord(const HostControlWord&) = delete;
-  HostControlWord& operator=(const HostControlWord&) = delete;
-
-  void After(const char* call) {
-    ++calls_;
-    const uint16_t now = platform::X87ControlWord();
-    if (now == host_) return;
-    char text[160];
-    std::snprintf(text, sizeof text, "%s changed the host's x87 control word from %04X to %04X", call, host_,
-                  now);
-    platform::SetX87ControlWord(host_);
-    throw CheckFailed(text);
-  }
-  int Calls() const { return calls_; }
-  uint16_t Word() const { return host_; }
-
- private:
-  uint16_t saved_;
-  uint16_t host_ = 0;
-  int calls_ = 0;
-};
 
 // One round as the cash server lives with the module: load, INITDLL,
 // GetTQ3ServerInterface, the deliveries, the last release, DONEDLL, unload.
@@ -99,6 +59,7 @@ struct RoundResult {
   std::vector<std::string> queries;
   std::string description;
   int threadsLeft = 0;  // threads more after DONEDLL than before the module started
+  int stackCalls = 0;   // calls whose stack pointer was compared
 };
 
 int SettledThreads(int before) {
@@ -119,22 +80,19 @@ std::string Hex(int32_t value) {
 
 // INITDLL, the event masks and the version handshake as the cash server
 // makes them; the interface adopted into intf.
-void Handshake(host::LoadedModule& module, host::SubstituteHost& services, HostControlWord& fpu,
-               host::ServerInterfaceRef& intf, RoundResult& result, bool report) {
+void Handshake(CheckedCalls& calls, host::SubstituteHost& services, host::ServerInterfaceRef& intf,
+               RoundResult& result, bool report) {
   tDLLInfo info{};
   int32_t error = kResultOk;
-  const bool initialised = module.InitDll(kServerInterfaceModule, info, error);
-  fpu.After("INITDLL");
+  const bool initialised = calls.InitDll(kServerInterfaceModule, info, error);
   if (!initialised)
     throw CheckFailed("INITDLL refused the server interface kind 3 with " + std::to_string(error));
   if (info.DLLtype != kServerInterfaceModule)
     throw CheckFailed("INITDLL reports module kind " + std::to_string(info.DLLtype) + ", not 3");
   result.description.assign(info.Description.Text, info.Description.Text + info.Description.Length);
 
-  const uint32_t serverEvents = module.ServerEvents();
-  fpu.After("TQ3InterfaceServerEvents");
-  const uint32_t clientEvents = module.ClientEvents();
-  fpu.After("TQ3InterfaceClientEvents");
+  const uint32_t serverEvents = calls.ServerEvents();
+  const uint32_t clientEvents = calls.ClientEvents();
   if (serverEvents != kServerEventBits || clientEvents != 0)
     throw CheckFailed("the event masks are " + Hex(static_cast<int32_t>(serverEvents)) + " and " +
                       Hex(static_cast<int32_t>(clientEvents)) + ", not 18000000 and 00000000");
@@ -142,14 +100,12 @@ void Handshake(host::LoadedModule& module, host::SubstituteHost& services, HostC
   // A newer host is told the module's protocol version and asks again.
   int32_t version = kProtocolVersion + 1;
   void* refused = nullptr;
-  const int32_t tooNew = module.GetServerInterface(version, services.Services(), 1, &refused);
-  fpu.After("GetTQ3ServerInterface");
+  const int32_t tooNew = calls.GetServerInterface(version, services.Services(), 1, &refused);
   if (tooNew != 3 || version != kProtocolVersion || refused != nullptr)
     throw CheckFailed("GetTQ3ServerInterface with protocol 23 answered " + std::to_string(tooNew) +
                       " and protocol " + std::to_string(version) + ", not 3 and 22");
   void* started = nullptr;
-  const int32_t answer = module.GetServerInterface(version, services.Services(), 1, &started);
-  fpu.After("GetTQ3ServerInterface");
+  const int32_t answer = calls.GetServerInterface(version, services.Services(), 1, &started);
   if (answer != kResultOk || started == nullptr)
     throw CheckFailed("GetTQ3ServerInterface with protocol 22 refused to start: " + std::to_string(answer));
   intf = host::ServerInterfaceRef::Adopt(started);
@@ -176,24 +132,21 @@ RoundResult RunRound(const std::string& modulePath, const std::vector<Delivery>&
       throw CheckFailed(e.what());
     }
     fpu.After("loading the module");
+    CheckedCalls calls(*module, fpu);
     if (reportLoad)
       Passed(
           "exports: INITDLL, DONEDLL, GetTQ3ServerInterface, GetTQ3ClientInterface, "
           "TQ3InterfaceServerEvents, TQ3InterfaceClientEvents");
     {
       host::ServerInterfaceRef intf;
-      Handshake(*module, services, fpu, intf, result, reportLoad);
-      for (const Delivery& d : deliveries) {
-        intf.OnReceiveXml(platform::Utf8ToUtf16(d.text));
-        fpu.After("OnReceiveXml");
-      }
+      Handshake(calls, services, intf, result, reportLoad);
+      for (const Delivery& d : deliveries) calls.OnReceiveXml(intf.get(), platform::Utf8ToUtf16(d.text));
       const size_t due = plan.hostRaises ? expected - 1 : expected;
       services.WaitForQueries(due, kCommandTimeout);
-      intf.Release();
-      fpu.After("the last Release");
+      calls.Release(intf.Detach(), "the interface (the last reference)");
     }
-    module->DoneDll();
-    fpu.After("DONEDLL");
+    calls.DoneDll();
+    result.stackCalls = calls.StackCalls();
     if (plan.countThreads) result.threadsLeft = SettledThreads(threadsBefore) - threadsBefore;
     if (services.ServicesRefs() != 0)
       throw CheckFailed("after DONEDLL the module still holds " + std::to_string(services.ServicesRefs()) +
@@ -324,6 +277,9 @@ void RunChecks(const Options& o, const fs::path& work) {
   char word[64];
   std::snprintf(word, sizeof word, "x87 control word: %04X after each of %d calls", fpu.Word(), fpu.Calls());
   Passed(word);
+  if (CheckedCalls::StackMeasured())
+    Passed("stack: the stack pointer where it was after each of " +
+           std::to_string(sender.stackCalls + test.stackCalls + failing.stackCalls) + " calls");
   for (const RoundResult* round : {&test, &failing})
     if (round->threadsLeft > 0)
       throw CheckFailed(std::to_string(round->threadsLeft) +
