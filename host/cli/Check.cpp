@@ -58,8 +58,7 @@ struct RoundPlan {
 struct RoundResult {
   std::vector<std::string> queries;
   std::string description;
-  int threadsLeft = 0;  // threads more after DONEDLL than before the module started
-  int stackCalls = 0;   // calls whose stack pointer was compared
+  int stackCalls = 0;  // calls whose stack pointer was compared
 };
 
 int SettledThreads(int before) {
@@ -147,7 +146,13 @@ RoundResult RunRound(const std::string& modulePath, const std::vector<Delivery>&
     }
     calls.DoneDll();
     result.stackCalls = calls.StackCalls();
-    if (plan.countThreads) result.threadsLeft = SettledThreads(threadsBefore) - threadsBefore;
+    if (plan.countThreads) {
+      const int left = SettledThreads(threadsBefore) - threadsBefore;
+      if (left > 0)
+        throw CheckFailed(std::to_string(left) +
+                          " thread(s) of the module still run after the last Release and " + "DONEDLL (" +
+                          plan.name + ")");
+    }
     if (services.ServicesRefs() != 0)
       throw CheckFailed("after DONEDLL the module still holds " + std::to_string(services.ServicesRefs()) +
                         " reference(s) to the host's services");
@@ -274,16 +279,13 @@ void RunChecks(const Options& o, const fs::path& work) {
          failures.front().substr(ReadLogLine(failures.front())->message) + "), the other " +
          std::to_string(expected - 1) + " title commands sent");
 
-  char word[64];
-  std::snprintf(word, sizeof word, "x87 control word: %04X after each of %d calls", fpu.Word(), fpu.Calls());
+  char word[128];
+  std::snprintf(word, sizeof word, "x87 control word: the host's (%04X) unchanged after each of %d calls",
+                fpu.Word(), fpu.Calls());
   Passed(word);
   if (CheckedCalls::StackMeasured())
     Passed("stack: the stack pointer where it was after each of " +
            std::to_string(sender.stackCalls + test.stackCalls + failing.stackCalls) + " calls");
-  for (const RoundResult* round : {&test, &failing})
-    if (round->threadsLeft > 0)
-      throw CheckFailed(std::to_string(round->threadsLeft) +
-                        " thread(s) of the module still run after the last Release and DONEDLL");
   Passed("threads: none left after the last Release and DONEDLL");
   if (xml::XmlEngineSharedWithProcess())
     Passed("unloading: the module keeps itself loaded, as it must while the system's libxml2 calls into it");
