@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "platform/dynamic_library.h"
+
 namespace tq3host {
 
 namespace {
@@ -29,23 +31,31 @@ std::string VideoUrl(const std::string& url) {
 
 }  // namespace
 
-const char* Usage() {
-  return "usage:\n"
-         "  tq3host replay [FILE|FOLDER ...] [options]   deliver documents, print the title commands\n"
-         "  tq3host render DOC [--prev PREV] [--test-mode]\n"
-         "                                               the title and record of one order document\n"
-         "  tq3host report LOG [LOG ...] -o PAGE.html [--csv FILE]\n"
-         "                                               every title command of the module's logs as one "
-         "page\n"
-         "  tq3host info [--module SO]                   load the module and print its description\n"
-         "options:\n"
-         "  --module SO          the module file (default: the one built with this host)\n"
-         "  --test-mode          the host's #SYS#TestMode = 1\n"
-         "  --log FILE           the interface's log name (setting 0)\n"
-         "  --log-level N        the interface's log level (setting 1)\n"
-         "  --log-days N         keep the log as one zip archive a day for N days (setting 2)\n"
-         "  --db-version N       the host's #SYS#CheckDBVersion (default 89)\n"
-         "  --error-library DIR  load DIR/libfaults32.so as the error library\n"
+std::string Usage() {
+  return std::string(
+             "usage:\n"
+             "  tq3host replay [FILE|FOLDER ...] [options]   deliver documents, print the title commands\n"
+             "  tq3host render DOC [--prev PREV] [--test-mode]\n"
+             "                                               the title and record of one order document\n"
+             "  tq3host report LOG [LOG ...] -o PAGE.html [--csv FILE]\n"
+             "                                               every title command of the module's logs as one "
+             "page\n"
+             "  tq3host info [--module SO]                   load the module and print its description,\n"
+             "                                               version, commit and build date\n"
+             "  tq3host check [--module SO] [--expected DIR]\n"
+             "                                               the module used as the cash server uses it,\n"
+             "                                               one line per check: run it first on the cash "
+             "server\n"
+             "options:\n"
+             "  --module SO          the module file (default: the one built with this host)\n"
+             "  --test-mode          the host's #SYS#TestMode = 1\n"
+             "  --log FILE           the interface's log name (setting 0)\n"
+             "  --log-level N        the interface's log level (setting 1)\n"
+             "  --log-days N         keep the log as one zip archive a day for N days (setting 2)\n"
+             "  --db-version N       the host's #SYS#CheckDBVersion (default 89)\n"
+             "  --error-library DIR  load DIR/") +
+         platform::LibraryFileName("faults32") +
+         " as the error library\n"
          "  --threads N          deliver from N host threads at once\n"
          "  --out DIR            also write every title command into DIR\n"
          "  --raw                print the commands exactly as received\n"
@@ -56,10 +66,13 @@ const char* Usage() {
          "  --marks ID,ID,...    the marks that count as a second look (default: all but discount)\n"
          "                       order-deleted precheck-deleted drawer removed lowered void discount\n"
          "                       payment-cancelled payment-returned manager failure unreadable\n"
+         "  --expected DIR       check, replay: compare every title command with DIR's command_0001.xml and "
+         "on\n"
+         "                       (default for check: the sample shift's recorded commands)\n"
          "  --video-url URL      a link on every row to its recording: {station}, {time} (the event's\n"
          "                       time, 2026-12-22T12:09:05) and {offset} (seconds from the report's\n"
          "                       first time) are filled in; http, https or rtsp only\n"
-         "Without FILE or FOLDER, replay delivers the bundled sample shift. A file that\n"
+         "Without FILE or FOLDER, replay delivers the bundled sample shift (examples/shift). A file that\n"
          "holds a bare order document (root <a>) is wrapped into a delivery first.\n"
          "report reads live logs, their rotated .tx1/.tx2 files and daily zip archives\n"
          "(NAME.YYYYMMDD.log.zip) in any order given and takes them oldest first.\n";
@@ -69,7 +82,8 @@ Options ParseOptions(int argc, char** argv) {
   Options o;
   if (argc < 2) throw std::invalid_argument("no command");
   o.command = argv[1];
-  if (o.command != "replay" && o.command != "render" && o.command != "report" && o.command != "info")
+  if (o.command != "replay" && o.command != "render" && o.command != "report" && o.command != "info" &&
+      o.command != "check")
     throw std::invalid_argument("unknown command \"" + o.command + "\"");
   bool logLevelGiven = false;
   for (int i = 2; i < argc; ++i) {
@@ -113,6 +127,8 @@ Options ParseOptions(int argc, char** argv) {
       o.csv = value();
     else if (arg == "--marks")
       o.marks = value();
+    else if (arg == "--expected")
+      o.expected = value();
     else if (arg == "--video-url")
       o.videoUrl = VideoUrl(value());
     else if (arg.starts_with("-"))

@@ -8,7 +8,7 @@
 namespace tq3host {
 
 struct Options {
-  std::string command;              // "replay", "render", "report" or "info"
+  std::string command;              // "replay", "render", "report", "info" or "check"
   std::vector<std::string> inputs;  // files or folders (report: log files); the bundled shift when empty
   std::string module;               // the module file to load
   bool testMode = false;
@@ -16,7 +16,7 @@ struct Options {
   int32_t logLevel = 0;
   std::string logDays;  // interface setting 2 as given; empty: not set
   int32_t dbVersion = 89;
-  std::string errorLibraryDir;  // where libfaults32.so is taken from
+  std::string errorLibraryDir;  // where the error library (libfaults32.so, faults32.DLL) is taken from
   int threads = 1;
   std::string outDir;  // write each title command here
   bool raw = false;    // print the commands as received
@@ -26,10 +26,11 @@ struct Options {
   std::string csv;     // the report's rows as CSV
   std::string marks;   // the mark ids that count as a second look; "" for the report's choice
   std::string videoUrl;
+  std::string expected;  // check, replay: the folder of the recorded title commands
 };
 
 // Throws std::invalid_argument with a message for the user.
 Options ParseOptions(int argc, char** argv);
-const char* Usage();
+std::string Usage();
 
 }  // namespace tq3host

@@ -10,21 +10,18 @@
 
 #include "frame/TQ3Contract.h"
 #include "host/cli/Deliveries.h"
+#include "host/cli/RecordedCommands.h"
+#include "host/cli/SampleFiles.h"
 #include "host/cli/TitlePrinter.h"
 #include "host/cli/report/ReplayReport.h"
 #include "host/lib/LoadedModule.h"
 #include "host/lib/ModuleStart.h"
 #include "host/lib/ServerInterfaceRef.h"
 #include "host/lib/SubstituteHost.h"
+#include "orbvidt_version.h"
 #include "platform/codepage.h"
 #include "platform/dynamic_library.h"
-
-#ifndef TQ3HOST_DEFAULT_MODULE
-#define TQ3HOST_DEFAULT_MODULE "orbvidt_srv.so"
-#endif
-#ifndef TQ3HOST_SAMPLE_SHIFT
-#define TQ3HOST_SAMPLE_SHIFT "examples/shift"
-#endif
+#include "platform/program.h"
 
 namespace tq3host {
 
@@ -60,12 +57,10 @@ struct Session {
 
 void Start(const Options& o, Session& s) {
   PreloadErrorLibrary(o.errorLibraryDir);
-  host::ConfigureService(s.services, {.testMode = o.testMode,
-                                      .logLevel = o.logLevel,
-                                      .logFile = o.logFile,
-                                      .logDays = o.logDays,
-                                      .dbVersion = o.dbVersion});
-  s.module = std::make_unique<host::LoadedModule>(o.module.empty() ? TQ3HOST_DEFAULT_MODULE : o.module);
+  host::ConfigureService(
+      s.services,
+      {.testMode = o.testMode, .logLevel = o.logLevel, .logFile = o.logFile, .logDays = o.logDays, .dbVersion = o.dbVersion});
+  s.module = std::make_unique<host::LoadedModule>(o.module.empty() ? DefaultModule() : o.module);
   s.failure = host::StartModule(*s.module, s.services.Services(), o.number, s.intf, &s.description);
 }
 
@@ -118,11 +113,8 @@ std::vector<std::string> CommandSources(const std::vector<Delivery>& deliveries,
 void WriteOut(const std::string& dir, const std::vector<std::string>& queries) {
   if (dir.empty()) return;
   fs::create_directories(dir);
-  for (size_t i = 0; i < queries.size(); ++i) {
-    std::string number = std::to_string(i + 1);
-    number.insert(0, number.size() < 4 ? 4 - number.size() : 0, '0');
-    std::ofstream(fs::path(dir) / ("command_" + number + ".xml"), std::ios::binary) << queries[i];
-  }
+  for (size_t i = 0; i < queries.size(); ++i)
+    std::ofstream(fs::path(dir) / CommandFileName(i), std::ios::binary) << queries[i];
 }
 
 }  // namespace
@@ -131,6 +123,10 @@ int Info(const Options& o) {
   Session s;
   Start(o, s);
   if (!s.description.empty()) std::printf("%s\n", s.description.c_str());
+  std::printf("version %s, commit %s, built %s\n", ORBVIDT_VERSION, ORBVIDT_COMMIT, ORBVIDT_BUILD_DATE);
+  if (const auto resource = platform::ReadFileVersionTexts(s.module->Path()))
+    std::printf("%s: version %s, commit %s\n", s.module->Path().c_str(), resource->fileVersion.c_str(),
+                resource->commit.c_str());
   if (s.failure != 0)
     std::fprintf(stderr, "the module refused to start: %s\n", CodeWithText(s.failure).c_str());
   Stop(s);
@@ -141,7 +137,7 @@ int Replay(const Options& given) {
   const report::ReplayReport report(given);
   const Options& o = report.ReplayOptions();
   std::vector<std::string> inputs = o.inputs;
-  if (inputs.empty()) inputs.push_back(TQ3HOST_SAMPLE_SHIFT);
+  if (inputs.empty()) inputs.push_back(SampleShiftFolder());
   const std::vector<Delivery> deliveries = ReadDeliveries(inputs);
   size_t expected = 0;
   for (const auto& d : deliveries) expected += d.expectsCommand ? 1 : 0;
@@ -170,6 +166,15 @@ int Replay(const Options& given) {
   if (!complete || queries.size() != expected) {
     std::fprintf(stderr, "expected %zu title commands, received %zu\n", expected, queries.size());
     return 1;
+  }
+  if (!o.expected.empty()) {
+    if (const auto difference =
+            FirstDifference(queries, ReadRecordedCommands(o.expected), o.testMode, sources)) {
+      std::fprintf(stderr, "%s\n", difference->c_str());
+      return 1;
+    }
+    std::printf("every title command byte for byte as recorded in %s%s\n", o.expected.c_str(),
+                o.testMode ? " (without the version stamp)" : "");
   }
   return 0;
 }

@@ -38,6 +38,8 @@ void ServerInterfaceRef::Release() {
   if (intf_ != nullptr) std::exchange(intf_, nullptr)->Release();
 }
 
+iTQ3ServerInterface* ServerInterfaceRef::Detach() { return std::exchange(intf_, nullptr); }
+
 int32_t ServerInterfaceRef::OnReceiveXml(const std::u16string& xml) {
   void* client = nullptr;
   if (intf_->QueryInterface(IID_iTQ3XMLClient, &client) != kS_OK || client == nullptr) return kE_NOINTERFACE;

@@ -28,6 +28,8 @@ class ServerInterfaceRef {
   iTQ3ServerInterface* operator->() const { return intf_; }
   explicit operator bool() const { return intf_ != nullptr; }
   void Release();
+  // Gives up the reference without releasing it: the caller releases it.
+  iTQ3ServerInterface* Detach();
 
   // Through QueryInterface for iTQ3XMLClient; E_NOINTERFACE when the object
   // does not offer it.
