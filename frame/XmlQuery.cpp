@@ -6,7 +6,7 @@
 #include "frame/DetachedHostWork.h"
 #include "frame/HostServices.h"
 #include "frame/HostSlots.h"
-#include "title/xml/Declaration.h"
+#include "standart/stdtypes/XmlDeclaration.h"
 
 using namespace hostslots;
 
