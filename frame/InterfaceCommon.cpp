@@ -39,7 +39,7 @@ std::u16string FillDirectives(std::u16string_view format, const std::u16string (
 
 }  // namespace
 
-tInterfaceCommon::tInterfaceCommon(int32_t aNumber) : Number(aNumber) { frame::RegistryEnter(this); }
+tInterfaceCommon::tInterfaceCommon(int32_t aNumber) : Number(aNumber) {}
 
 tInterfaceCommon::~tInterfaceCommon() { frame::RegistryLeave(this); }
 

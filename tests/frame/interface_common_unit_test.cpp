@@ -69,11 +69,14 @@ class TSlowToDie : public tInterfaceCommon {
 TEST(RegistryTest, AnObjectBeingDestroyedIsNotHandedOutAgain) {
   platform::ManualResetEvent entered;
   platform::ManualResetEvent proceed;
-  ComPtr<tInterfaceCommon> dying(TInterfacedObject::Make<TSlowToDie>(5, entered, proceed));
+  bool created = false;
+  ComPtr<tInterfaceCommon> dying = frame::RegistryFindOrCreate(
+      5, [&] { return TInterfacedObject::Make<TSlowToDie>(5, entered, proceed); }, created);
+  ASSERT_TRUE(created);
+  EXPECT_EQ(frame::RegistrySlotOf(dying.get()), 0);
   std::thread releaser([&] { dying.reset(); });
   ASSERT_TRUE(entered.Wait(platform::kInfinite));
 
-  bool created = false;
   ComPtr<tInterfaceCommon> found = frame::RegistryFindOrCreate(
       5, [] { return TInterfacedObject::Make<tInterfaceCommon>(5); }, created);
   EXPECT_TRUE(created);
