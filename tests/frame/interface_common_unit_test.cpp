@@ -23,7 +23,9 @@ class TFormatted : public tInterfaceCommon {
   }
 };
 
-TEST(LastInterfaceErrorTextTest, FillsOnlyTextDirectives) {
+// The format's "%s" directives take the five texts in turn; a format that
+// does not match them is shown as it stands.
+TEST(LastInterfaceErrorTextTest, FillsTextDirectivesOrShowsAFormatThatDoesNotMatch) {
   ComPtr<TFormatted> object(TInterfacedObject::Make<TFormatted>(1));
   struct Case {
     int32_t err;
@@ -35,8 +37,11 @@ TEST(LastInterfaceErrorTextTest, FillsOnlyTextDirectives) {
       {13, u"", u"Bad interface parameters"},
       {12, u"", u""},
       {5, u"", u"Exception \"first\""},
-      {77, u"%s|%s|%%|%d|%", u"first|second|%|%d|%"},
-      {77, u"%s%s%s%s%s%s", u"firstsecond"},
+      {77, u"%s|%s|%%|%s", u"first|second|%|"},
+      {77, u"%s%s%s%s%s", u"firstsecond"},
+      {77, u"%s|%d", u"%s|%d"},
+      {77, u"%s%s%s%s%s%s", u"%s%s%s%s%s%s"},
+      {77, u"%s 100%", u"%s 100%"},
   };
   object->SetLastErrorParam(0, u"first");
   object->SetLastErrorParam(1, u"second");
