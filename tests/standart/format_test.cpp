@@ -22,7 +22,9 @@ TEST(FormatStrict, FillsOnlyStringDirectives) {
     const std::string format = c.format;
     const auto filled = FormatStrict(std::u16string(format.begin(), format.end()), std::span(&wide, 1));
     EXPECT_EQ(filled.has_value(), c.expected.has_value()) << c.format;
-    if (filled && c.expected) EXPECT_EQ(*filled, std::u16string(c.expected->begin(), c.expected->end()));
+    if (filled && c.expected) {
+      EXPECT_EQ(*filled, std::u16string(c.expected->begin(), c.expected->end()));
+    }
   }
 }
 
