@@ -80,4 +80,36 @@ TEST(REASONS, ComeFromEachLineKindNeverFromItsWords) {
   }
 }
 
+// Text that cannot be read gets its reason from why the reader refused it.
+TEST(REASONS, OfTextThatCannotBeReadComeFromWhyItCannot) {
+  const struct {
+    const char* name;
+    std::string log;
+    std::vector<std::string> reasons;
+  } cases[] = {
+      {"a title that is not UTF-8",
+       Marker() + kDeclaration + "<ScreenCheck Table=\"\xff\"/>\r\n",
+       {"", "The text is not valid UTF-8: the log was damaged, or another program wrote into it"}},
+      {"a title that is not well-formed",
+       Marker() + kDeclaration + "<ScreenCheck></Other>\r\n",
+       {"", "The text is damaged (not well-formed XML), so it cannot be shown as a title or record"}},
+      {"the log ends inside a title",
+       Marker() + kDeclaration + "<ScreenCheck Table=\"5\">\r\n",
+       {"",
+        "The log ends inside a document: the module stopped, or the file was copied while it was written"}},
+      {"a stamped line the module does not write",
+       "24.12.2026 09:02:57:203 Something else\r\n",
+       {"A time-stamped line that the module does not write"}},
+      {"a line the module does not write",
+       "garbage\r\n",
+       {"A line that the module does not write: another program's, or damaged"}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> reasons;
+    for (const tq3host::report::ShiftRow& row : RowsOf(c.log))
+      reasons.push_back(tq3host::report::PlainReason(row));
+    EXPECT_EQ(reasons, c.reasons) << c.name;
+  }
+}
+
 }  // namespace
