@@ -139,7 +139,8 @@ int main(int argc, char** argv) {
   subjects.push_back({"orbvidt TLogThread",
                       [&](const std::string& path) -> std::function<void(const std::string&)> {
                         facade = std::make_unique<TLogThread>(0, platform::Utf8ToUtf16(path), false);
-                        return [&](const std::string& message) { facade->Log(0, message); };
+                        return
+                            [&](const std::string& message) { facade->Log(TLogLevel::Essential, message); };
                       },
                       [&] { facade.reset(); }});
 #ifdef ORBVIDT_BENCH_SPDLOG

@@ -70,10 +70,12 @@ void tInterfaceCommon::SetHostStringFromBytes(char** str, const std::string& s) 
 }
 
 std::u16string tInterfaceCommon::GetHostString(const char* str) {
-  if (str == nullptr) return {};
-  const HostPtr<IUnknown> host = frame::CurrentHostServices();
-  if (!host) return {};
-  const int32_t length = CallRegisterSlot<int32_t>(host.get(), kHostStringLength, str);
+  return GetHostString(frame::CurrentHostServices().get(), str);
+}
+
+std::u16string tInterfaceCommon::GetHostString(IUnknown* host, const char* str) {
+  if (str == nullptr || host == nullptr) return {};
+  const int32_t length = CallRegisterSlot<int32_t>(host, kHostStringLength, str);
   if (length <= 0) return {};
   return platform::Utf8ToUtf16(std::string_view(str, static_cast<size_t>(length)));
 }

@@ -1,7 +1,5 @@
-// The read-only look at the host's own objects: properties along dotted
-// paths, reference-table items, the check items of sessions and the pay
-// bindings of a printed check. Missing properties and items give the default
-// or nil; nothing is reported.
+#include "frame/HostObjects.h"
+
 #include <cstring>
 #include <optional>
 
@@ -48,83 +46,81 @@ std::string ItemText(IReferentItem* Item, int slot) {
 
 }  // namespace
 
-void* tInterfaceCommon::FindObjectForProp(void* Obj, std::string& PropName) {
+void* tHostObjects::FindObjectForProp(void* Obj, std::string& PropName) {
   size_t dot;
   while (Obj != nullptr && (dot = PropName.find('.')) != std::string::npos) {
-    const std::optional<intptr_t> value = ObjProperty(CommonInterface(), Obj, PropName.substr(0, dot));
+    const std::optional<intptr_t> value = ObjProperty(caller_, Obj, PropName.substr(0, dot));
     Obj = value ? reinterpret_cast<void*>(*value) : nullptr;
     PropName.erase(0, dot + 1);
   }
   return Obj;
 }
 
-void* tInterfaceCommon::GetObjProperty(void* Obj, std::string PropName, void* defvalue) {
+void* tHostObjects::GetObjProperty(void* Obj, std::string PropName, void* defvalue) {
   Obj = FindObjectForProp(Obj, PropName);
-  const std::optional<intptr_t> value = ObjProperty(CommonInterface(), Obj, PropName);
+  const std::optional<intptr_t> value = ObjProperty(caller_, Obj, PropName);
   return value ? reinterpret_cast<void*>(*value) : defvalue;
 }
 
-int32_t tInterfaceCommon::GetIntProperty(void* Obj, std::string PropName, int32_t defvalue) {
+int32_t tHostObjects::GetIntProperty(void* Obj, std::string PropName, int32_t defvalue) {
   Obj = FindObjectForProp(Obj, PropName);
-  const std::optional<intptr_t> value = ObjProperty(CommonInterface(), Obj, PropName);
+  const std::optional<intptr_t> value = ObjProperty(caller_, Obj, PropName);
   return value ? static_cast<int32_t>(*value) : defvalue;
 }
 
-int32_t tInterfaceCommon::GetIntProperty(IReferentItem* R, const std::string& PropName, int32_t defvalue) {
+int32_t tHostObjects::GetIntProperty(IReferentItem* R, const std::string& PropName, int32_t defvalue) {
   if (R == nullptr) return defvalue;
   int32_t value = 0;
   return Call<RefItemIntPropertyFn>(R, kRefItemIntProperty, PropName.c_str(), &value) ? value : defvalue;
 }
 
-int64_t tInterfaceCommon::GetInt64Property(void* Obj, std::string PropName, int64_t defvalue) {
+int64_t tHostObjects::GetInt64Property(void* Obj, std::string PropName, int64_t defvalue) {
   Obj = FindObjectForProp(Obj, PropName);
-  return HostProperty<GetInt64PropertyFn, int64_t>(kGetInt64Property, CommonInterface(), Obj, PropName)
+  return HostProperty<GetInt64PropertyFn, int64_t>(kGetInt64Property, caller_, Obj, PropName)
       .value_or(defvalue);
 }
 
-std::string tInterfaceCommon::GetStringProperty(void* Obj, std::string PropName,
-                                                const std::string& defvalue) {
+std::string tHostObjects::GetStringProperty(void* Obj, std::string PropName, const std::string& defvalue) {
   Obj = FindObjectForProp(Obj, PropName);
   return GetStringAttribute(Obj, PropName, defvalue);
 }
 
-std::string tInterfaceCommon::GetStringAttribute(void* Obj, const std::string& PropName,
-                                                 const std::string& defvalue) {
+std::string tHostObjects::GetStringAttribute(void* Obj, const std::string& PropName,
+                                             const std::string& defvalue) {
   const HostPtr<IUnknown> host = frame::CurrentHostServices();
   if (Obj == nullptr || !host) return defvalue;
   auto value = frame::ReadHostText(kAttributeCapacity, [&](char* buffer, int32_t* size) {
-    return Call<GetStrPropertyFn>(host.get(), kGetStrProperty, CommonInterface(), Obj, PropName.c_str(),
-                                  buffer, size) != 0;
+    return Call<GetStrPropertyFn>(host.get(), kGetStrProperty, caller_, Obj, PropName.c_str(), buffer,
+                                  size) != 0;
   });
   return value ? *value : defvalue;
 }
 
-bool tInterfaceCommon::GetObjInterface(void* Obj, const TGUID& IID, HostPtr<IUnknown>& Intf) {
+bool tHostObjects::GetObjInterface(void* Obj, const TGUID& IID, HostPtr<IUnknown>& Intf) {
   Intf.reset();
   const HostPtr<IUnknown> host = frame::CurrentHostServices();
   if (Obj == nullptr || !host) return false;
   IUnknown* out = nullptr;
-  const bool offered =
-      CallRegisterSlot<Bool>(host.get(), kGetObjInterface, CommonInterface(), Obj, &IID, &out) != 0;
+  const bool offered = CallRegisterSlot<Bool>(host.get(), kGetObjInterface, caller_, Obj, &IID, &out) != 0;
   Intf = HostPtr<IUnknown>::Adopt(out);
   return offered && Intf;
 }
 
-HostPtr<IReferentItem> tInterfaceCommon::FindReferentItem(int32_t RefNum, int32_t Id) {
+HostPtr<IReferentItem> tHostObjects::FindReferentItem(int32_t RefNum, int32_t Id) {
   const HostPtr<IUnknown> host = frame::CurrentHostServices();
   if (!host) return {};
-  void* object = Call<FindReferentObjectFn>(host.get(), kFindReferentObject, CommonInterface(), RefNum, Id);
+  void* object = Call<FindReferentObjectFn>(host.get(), kFindReferentObject, caller_, RefNum, Id);
   HostPtr<IUnknown> item;
   if (object == nullptr || !GetObjInterface(object, IID_IReferentItem, item)) return {};
   return HostPtr<IReferentItem>(reinterpret_cast<IReferentItem*>(item.get()));
 }
 
-HostPtr<IReferentItem> tInterfaceCommon::FindReferentItemByCode(int32_t RefNum, int32_t Code) {
+HostPtr<IReferentItem> tHostObjects::FindReferentItemByCode(int32_t RefNum, int32_t Code) {
   const HostPtr<IUnknown> host = frame::CurrentHostServices();
   if (!host) return {};
-  const int32_t count = Call<ReferentCountFn>(host.get(), kReferentCount, CommonInterface(), RefNum);
+  const int32_t count = Call<ReferentCountFn>(host.get(), kReferentCount, caller_, RefNum);
   for (int32_t i = 0; i < count; ++i) {
-    void* object = Call<ReferentObjectAtFn>(host.get(), kReferentObjectAt, CommonInterface(), RefNum, i);
+    void* object = Call<ReferentObjectAtFn>(host.get(), kReferentObjectAt, caller_, RefNum, i);
     HostPtr<IUnknown> found;
     if (object == nullptr || !GetObjInterface(object, IID_IReferentItem, found)) continue;
     HostPtr<IReferentItem> item(reinterpret_cast<IReferentItem*>(found.get()));
@@ -134,15 +130,15 @@ HostPtr<IReferentItem> tInterfaceCommon::FindReferentItemByCode(int32_t RefNum, 
   return {};
 }
 
-std::string tInterfaceCommon::RefItemName(IReferentItem* Item) { return ItemText(Item, kRefItemName); }
+std::string tHostObjects::RefItemName(IReferentItem* Item) { return ItemText(Item, kRefItemName); }
 
-std::string tInterfaceCommon::RefItemAltName(IReferentItem* Item) { return ItemText(Item, kRefItemAltName); }
+std::string tHostObjects::RefItemAltName(IReferentItem* Item) { return ItemText(Item, kRefItemAltName); }
 
-int32_t tInterfaceCommon::RefItemCode(IReferentItem* Item) {
+int32_t tHostObjects::RefItemCode(IReferentItem* Item) {
   return Item == nullptr ? 0 : CallRegisterSlot<int32_t>(Item, kRefItemCode);
 }
 
-HostPtr<IClassifierItem> tInterfaceCommon::RefItemMainParent(IReferentItem* Item, int32_t ParentColID) {
+HostPtr<IClassifierItem> tHostObjects::RefItemMainParent(IReferentItem* Item, int32_t ParentColID) {
   if (Item == nullptr) return {};
   int32_t parent = 0;
   if (!Call<RefItemIntPropertyFn>(Item, kRefItemIntProperty, "MainParentIdent", &parent)) return {};
@@ -150,17 +146,17 @@ HostPtr<IClassifierItem> tInterfaceCommon::RefItemMainParent(IReferentItem* Item
   return found.Query<IClassifierItem>(IID_IClassifierItem);
 }
 
-HostPtr<IReferentItem> tInterfaceCommon::ThisServerItem() {
-  return FindReferentItem(kServerTable, GetIntSysParameter(0, "#SYS#ThisServerIdent", 0));
+HostPtr<IReferentItem> tHostObjects::ThisServerItem() {
+  return FindReferentItem(kServerTable, tInterfaceCommon::GetIntSysParameter(0, "#SYS#ThisServerIdent", 0));
 }
 
-HostPtr<IClassifierItem> tInterfaceCommon::ThisRestaurantItem() {
+HostPtr<IClassifierItem> tHostObjects::ThisRestaurantItem() {
   const HostPtr<IReferentItem> server = ThisServerItem();
   return RefItemMainParent(server.get(), kRestaurantTable);
 }
 
-HostPtr<IClassifierItem> tInterfaceCommon::FindCategoryFor(IClassifierItem* Classification,
-                                                           IReferentItem* MenuItem) {
+HostPtr<IClassifierItem> tHostObjects::FindCategoryFor(IClassifierItem* Classification,
+                                                       IReferentItem* MenuItem) {
   if (Classification == nullptr) return {};
   if (Call<ClassifierContainsFn>(Classification, kClassifierContains, MenuItem)) return Classification;
   const int32_t count = CallRegisterSlot<int32_t>(Classification, kClassifierChildCount);
@@ -175,18 +171,18 @@ HostPtr<IClassifierItem> tInterfaceCommon::FindCategoryFor(IClassifierItem* Clas
   return {};
 }
 
-void tInterfaceCommon::EnumCheckItems(void* Sessions, int32_t CheckItemRefColNum,
-                                      tEnumCheckItemCallbackEx Callback, void* Param) {
+void tHostObjects::EnumCheckItems(void* Sessions, int32_t CheckItemRefColNum,
+                                  tEnumCheckItemCallbackEx Callback, void* Param) {
   const HostPtr<IUnknown> host = frame::CurrentHostServices();
   if (Sessions == nullptr || !host || Callback.Code == nullptr) return;
-  const int32_t sessions = Call<ListCountFn>(host.get(), kListCount, CommonInterface(), Sessions);
+  const int32_t sessions = Call<ListCountFn>(host.get(), kListCount, caller_, Sessions);
   for (int32_t s = 0; s < sessions; ++s) {
-    void* session = Call<ListItemFn>(host.get(), kListItem, CommonInterface(), Sessions, s);
+    void* session = Call<ListItemFn>(host.get(), kListItem, caller_, Sessions, s);
     void* lines = GetObjProperty(session, "Lines", nullptr);
     if (lines == nullptr) continue;
-    const int32_t count = Call<ListCountFn>(host.get(), kListCount, CommonInterface(), lines);
+    const int32_t count = Call<ListCountFn>(host.get(), kListCount, caller_, lines);
     for (int32_t i = 0; i < count; ++i) {
-      void* line = Call<ListItemFn>(host.get(), kListItem, CommonInterface(), lines, i);
+      void* line = Call<ListItemFn>(host.get(), kListItem, caller_, lines, i);
       if (CheckItemRefColNum == 0 || GetIntProperty(line, "RefColNum", 0) == CheckItemRefColNum) {
         frame::CallHost(
             [&] { platform::CallRegister<void>(Callback.Code, Callback.Data, line, Param, session); });
@@ -195,8 +191,8 @@ void tInterfaceCommon::EnumCheckItems(void* Sessions, int32_t CheckItemRefColNum
   }
 }
 
-void tInterfaceCommon::EnumPayBindings(iPrintCheckItem* PrintCheck, tEnumPayBindingCallback Callback,
-                                       void* Param) {
+void tHostObjects::EnumPayBindings(iPrintCheckItem* PrintCheck, tEnumPayBindingCallback Callback,
+                                   void* Param) {
   if (PrintCheck == nullptr || Callback.Code == nullptr) return;
   const int32_t lines = Call<SubItemCountFn>(PrintCheck, kSubItemCount);
   for (int32_t l = 0; l < lines; ++l) {

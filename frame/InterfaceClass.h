@@ -16,8 +16,8 @@
 //
 // The class T derives from tInterfaceCommon, has a constructor
 // `explicit T(int32_t aNumber)` (it runs under the registry lock, so it only
-// sets up fields; the real start belongs in Initialize, which the exports
-// call outside the lock) and may hide any of the base's static
+// sets up fields and never calls the registry; the real start belongs in
+// Initialize, which the exports call outside the lock) and may hide any of the base's static
 // class-level operations (FillDLLInfo, ProtocolVersion, CurrentDLLVersion,
 // InfoFlag, MinServerVersion) with its own of the same signature; the others
 // keep the base's. The signatures are
@@ -43,8 +43,8 @@ class tInterfaceClass {
   virtual bool InfoFlag() const = 0;
   // The minimum middle-server version text; empty for none.
   virtual std::string MinServerVersion() const = 0;
-  // A new object for the interface number, entered in the registry, with no
-  // reference yet. May throw.
+  // A new object for the interface number, with no reference yet; the
+  // registry enters it (frame/Registry.h). May throw.
   virtual tInterfaceCommon* Create(int32_t aNumber) const = 0;
 
  protected:

@@ -16,30 +16,9 @@ constexpr int32_t kErrorTextCapacity = 1024;
 // The object's class when it was not made by a registered class.
 const tInterfaceClassOf<tInterfaceCommon> kBaseClass;
 
-// Fills "%s" directives from params in order ("%%" gives "%"); any other
-// directive, and a lone "%" at the end, is copied as it stands.
-std::u16string FillDirectives(std::u16string_view format, const std::u16string (&params)[5]) {
-  std::u16string out;
-  size_t next = 0;
-  for (size_t i = 0; i < format.size(); ++i) {
-    if (format[i] != u'%' || i + 1 == format.size()) {
-      out += format[i];
-    } else if (format[i + 1] == u'%') {
-      out += u'%';
-      ++i;
-    } else if (format[i + 1] == u's') {
-      if (next < 5) out += params[next++];
-      ++i;
-    } else {
-      out += format[i];
-    }
-  }
-  return out;
-}
-
 }  // namespace
 
-tInterfaceCommon::tInterfaceCommon(int32_t aNumber) : Number(aNumber) { frame::RegistryEnter(this); }
+tInterfaceCommon::tInterfaceCommon(int32_t aNumber) : Number(aNumber) {}
 
 tInterfaceCommon::~tInterfaceCommon() { frame::RegistryLeave(this); }
 
@@ -100,7 +79,8 @@ std::u16string tInterfaceCommon::LastInterfaceErrorText(int32_t err) {
     return platform::AnsiToUtf16(text);
   }
   platform::MutexLock lock(FErrorCs);
-  return FillDirectives(format, LastErrorParams);
+  // A format that does not match its five texts is shown as it stands.
+  return FormatStrict(format, LastErrorParams).value_or(std::u16string(format));
 }
 
 void tInterfaceCommon::SetLastErrorParam(int index, const std::u16string& text) {

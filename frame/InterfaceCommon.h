@@ -42,11 +42,13 @@
 //
 // Calls into the host need the host services interface that the exports
 // store; without it, readers give their default, host strings stay
-// untouched and the host object helpers give their default or nil.
+// untouched and the host object helpers (frame/HostObjects.h) give their
+// default or nil.
 #include <cstdint>
 #include <string>
 
 #include "frame/Boundary.h"
+#include "frame/HostObjects.h"
 #include "frame/HostSlots.h"
 #include "frame/InterfaceClass.h"
 #include "frame/TQ3Interfaces.h"
@@ -64,23 +66,10 @@ inline constexpr int32_t kDLLtypeServerInterface = 3;
   uint32_t ORB_STDCALL AddRef() override { return tInterfaceCommon::AddRef(); } \
   uint32_t ORB_STDCALL Release() override { return tInterfaceCommon::Release(); }
 
-// Callbacks of the host object helpers: methods (code, then object) in the
-// host's register convention, called through platform::CallRegister with one
-// stack argument each.
-// Code(Self, Obj, Param, Session)
-struct tEnumCheckItemCallbackEx {
-  const void* Code;
-  void* Data;
-};
-// Code(Self, PayBinding as iPayBinding*, CurrLine as iCheckCurrLine*, Param)
-struct tEnumPayBindingCallback {
-  const void* Code;
-  void* Data;
-};
-
 class tInterfaceCommon : public TInterfacedObject, public iTQ3ServerInterface {
  public:
-  // Stores the number and enters the registry.
+  // Stores the number; the registry enters the object once it is made
+  // (frame/Registry.h).
   explicit tInterfaceCommon(int32_t aNumber);
 
   const int32_t Number;
@@ -106,6 +95,9 @@ class tInterfaceCommon : public TInterfacedObject, public iTQ3ServerInterface {
   static void SetHostString(char** str, const std::u16string& s);
   static void SetHostStringFromBytes(char** str, const std::string& s);
   static std::u16string GetHostString(const char* str);
+  // The same through `host`, a host services interface the caller holds (a
+  // query in flight keeps its own across DONEDLL).
+  static std::u16string GetHostString(IUnknown* host, const char* str);
 
   // ---- Operations on the object ----
   // Called once by the exports after creation; non-zero gives the object up.
@@ -128,29 +120,8 @@ class tInterfaceCommon : public TInterfacedObject, public iTQ3ServerInterface {
   // object made otherwise.
   const tInterfaceClass& Class() const;
 
-  // ---- Host objects (read only; nil objects give the default) ----
-  // Follows the dotted path in PropName through pointer properties and
-  // leaves PropName holding its last component.
-  void* FindObjectForProp(void* Obj, std::string& PropName);
-  void* GetObjProperty(void* Obj, std::string PropName, void* defvalue);
-  int32_t GetIntProperty(void* Obj, std::string PropName, int32_t defvalue);
-  int32_t GetIntProperty(IReferentItem* R, const std::string& PropName, int32_t defvalue);
-  int64_t GetInt64Property(void* Obj, std::string PropName, int64_t defvalue);
-  std::string GetStringProperty(void* Obj, std::string PropName, const std::string& defvalue);
-  std::string GetStringAttribute(void* Obj, const std::string& PropName, const std::string& defvalue);
-  bool GetObjInterface(void* Obj, const TGUID& IID, HostPtr<IUnknown>& Intf);
-  HostPtr<IReferentItem> FindReferentItem(int32_t RefNum, int32_t Id);
-  HostPtr<IReferentItem> FindReferentItemByCode(int32_t RefNum, int32_t Code);
-  static std::string RefItemName(IReferentItem* Item);
-  static std::string RefItemAltName(IReferentItem* Item);
-  static int32_t RefItemCode(IReferentItem* Item);
-  HostPtr<IClassifierItem> RefItemMainParent(IReferentItem* Item, int32_t ParentColID);
-  HostPtr<IReferentItem> ThisServerItem();
-  HostPtr<IClassifierItem> ThisRestaurantItem();
-  static HostPtr<IClassifierItem> FindCategoryFor(IClassifierItem* Classification, IReferentItem* MenuItem);
-  void EnumCheckItems(void* Sessions, int32_t CheckItemRefColNum, tEnumCheckItemCallbackEx Callback,
-                      void* Param);
-  void EnumPayBindings(iPrintCheckItem* PrintCheck, tEnumPayBindingCallback Callback, void* Param);
+  // The read-only look at the host's own objects, asking as this object.
+  tHostObjects HostObjects() { return tHostObjects(CommonInterface()); }
 
   // ---- IUnknown ----
   int32_t ORB_STDCALL QueryInterface(const TGUID& iid, void** out) override;

@@ -6,7 +6,8 @@
 #include "frame/DetachedHostWork.h"
 #include "frame/HostServices.h"
 #include "frame/HostSlots.h"
-#include "title/xml/Declaration.h"
+#include "frame/InterfaceCommon.h"
+#include "standart/stdtypes/XmlDeclaration.h"
 
 using namespace hostslots;
 
@@ -32,13 +33,7 @@ class AnswerString {
   }
 
   char** Ref() { return &str_; }
-  std::string Read() const {
-    if (str_ == nullptr) return {};
-    const int32_t length =
-        CallRegisterSlot<int32_t>(host_, kHostStringLength, static_cast<const char*>(str_));
-    if (length <= 0) return {};
-    return std::string(str_, static_cast<size_t>(length));
-  }
+  std::u16string Read() const { return tInterfaceCommon::GetHostString(host_, str_); }
 
  private:
   IUnknown* host_;
@@ -66,7 +61,7 @@ class QueryRef {
 
 }  // namespace
 
-std::string SendXmlQuery(std::string_view Xml) {
+std::u16string SendXmlQuery(std::string_view Xml) {
   if (!frame::HostCallsAllowed()) return {};
   QueryRef host(frame::CurrentHostServices());
   if (!host) return {};

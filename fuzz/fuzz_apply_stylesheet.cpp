@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "standart/stdtypes/XmlDeclaration.h"
 #include "title/TitlePipeline.h"
-#include "title/xml/Declaration.h"
 
 namespace {
 

@@ -2,7 +2,6 @@
 
 #include <charconv>
 
-#include "standart/stdtypes/Exception.h"
 #include "standart/stdtypes/Format.h"
 
 namespace {
@@ -51,6 +50,9 @@ TLogThread::TLogThread(int32_t aLogLevel, std::u16string aLogName, bool aTestMod
   }
 }
 
+TLogThread::TLogThread(int32_t aLogLevel, ComPtr<ITransportStream> aWriter, bool aTestMode)
+    : FLogLevel(aLogLevel), FTestMode(aTestMode), FLogDays(0), FWriter(std::move(aWriter)) {}
+
 TLogThread::~TLogThread() = default;
 
 namespace {
@@ -62,7 +64,7 @@ bool EndsWithLineEnd(std::string_view text) {
 
 }  // namespace
 
-void TLogThread::Log(int32_t aLogLevel, std::string_view Msg) noexcept {
+void TLogThread::Log(TLogLevel aLogLevel, std::string_view Msg) noexcept {
   if (!Passes(aLogLevel)) return;
   try {
     if (EndsWithLineEnd(Msg)) {
@@ -87,8 +89,13 @@ void TLogThread::WriteLine(std::string line) noexcept {
   }
 }
 
-void TLogThread::Log(int32_t aLogLevel, std::string_view Msg, std::span<const std::string> Params) {
-  const std::optional<std::string> text = FormatStrict(Msg, Params);
-  if (!text) throw EAssertionFailed("The log message does not match its arguments");
-  Log(aLogLevel, *text);
+void TLogThread::Log(TLogLevel aLogLevel, std::string_view Msg,
+                     std::span<const std::string> Params) noexcept {
+  if (!Passes(aLogLevel)) return;
+  try {
+    const std::optional<std::string> text = FormatStrict(Msg, Params);
+    if (text) WriteLine(*text);
+  } catch (...) {
+    // The line is lost; the caller never sees a failure.
+  }
 }

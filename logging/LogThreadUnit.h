@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "common.lib/QueuedWriteFile.h"
+#include "logging/LogLevel.h"
 #include "standart/stdtypes/ITransportStream.h"
 #include "standart/stdtypes/InterfacedObject.h"
 
@@ -34,6 +35,9 @@ class TLogThread {
   // many are deleted. aEnv gives the writer its file system and clock.
   TLogThread(int32_t aLogLevel, std::u16string aLogName, bool aTestMode, int32_t aLogDays = 0,
              TQueuedWriteFileEnv aEnv = {});
+  // A log written into aWriter rather than into a file of its own (a log
+  // kept in memory); LogName is empty.
+  TLogThread(int32_t aLogLevel, ComPtr<ITransportStream> aWriter, bool aTestMode);
   // The writer writes what is queued and closes its file.
   ~TLogThread();
   TLogThread(const TLogThread&) = delete;
@@ -41,13 +45,13 @@ class TLogThread {
 
   // Writes Msg (UTF-8) as one line when aLogLevel is not above LogLevel. CR
   // LF is appended unless the text already ends with LF or with LF CR.
-  void Log(int32_t aLogLevel, std::string_view Msg) noexcept;
+  void Log(TLogLevel aLogLevel, std::string_view Msg) noexcept;
   // The same with the text that `make` returns, which is made only when the
   // line is written: a text that costs something to build is not built for a
   // line that would be dropped. A failure while making it loses the line.
   template <class Make>
   requires std::invocable<Make&> &&
-      (!std::convertible_to<Make, std::string_view>)void Log(int32_t aLogLevel, Make&& make) noexcept {
+      (!std::convertible_to<Make, std::string_view>)void Log(TLogLevel aLogLevel, Make&& make) noexcept {
     if (!Passes(aLogLevel)) return;
     try {
       WriteLine(std::string(make()));
@@ -56,11 +60,12 @@ class TLogThread {
     }
   }
   // Msg with its "%s" directives replaced by Params in turn ("%%" is "%");
-  // a directive without its argument throws EAssertionFailed.
-  void Log(int32_t aLogLevel, std::string_view Msg, std::span<const std::string> Params);
+  // a message whose directives do not match its arguments loses the line.
+  void Log(TLogLevel aLogLevel, std::string_view Msg, std::span<const std::string> Params) noexcept;
 
-  // Whether a line of this level is written.
-  bool Passes(int32_t aLogLevel) const noexcept { return aLogLevel <= FLogLevel && FWriter; }
+  // Whether a line of this level is written: the one place the level is
+  // checked.
+  bool Passes(TLogLevel aLogLevel) const noexcept { return FWriter && LevelPasses(aLogLevel, FLogLevel); }
 
   int32_t LogLevel() const { return FLogLevel; }
   void SetLogLevel(int32_t aLogLevel) { FLogLevel = aLogLevel; }

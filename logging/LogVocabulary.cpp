@@ -1,61 +1,16 @@
 #include "logging/LogVocabulary.h"
 
-#include <array>
+#include <charconv>
 
+#include "logging/LogTexts.h"
 #include "logging/LogThreadUnit.h"
 #include "logging/LogTime.h"
-#include "title/xml/Declaration.h"
+#include "standart/stdtypes/XmlDeclaration.h"
 
 namespace {
 
-// The start line's head; what follows it names what the module started with.
-constexpr std::string_view kStartHead = "Interface initialized";
-constexpr std::string_view kStartVersion = " ver ";
-constexpr std::string_view kStartBuild = " (";
-constexpr std::string_view kStartLevel = "), log level ";
-constexpr std::string_view kReceived = "OnReceiveXml: ";
-constexpr std::string_view kReceiveFailed = "OnReceiveXml failed: ";
-constexpr std::string_view kPreviousInRoot =
-    "The document's layout does not take the previous document as its third line: it is attached right "
-    "after the root's start tag";
-constexpr std::string_view kFailure = "Error ";
-constexpr std::string_view kReportFailed = "Error report ";
-constexpr std::string_view kReportFailedAfter = " ended with: ";
-constexpr std::string_view kHostCallFailed = " failed: ";
-constexpr std::string_view kDestroyBegin = "> Destroy";
-constexpr std::string_view kDestroyUnsent = "Destroy: ";
-constexpr std::string_view kUnsentOne = " queued document was not sent";
-constexpr std::string_view kUnsentMany = " queued documents were not sent";
-constexpr std::string_view kDestroyEnd = "< Destroy";
-constexpr std::string_view kLogDaysRefused = "The log days setting \"";
-constexpr std::string_view kLogDaysRefusedAfter =
-    "\" is not a number from 1 to 999: the log is rotated by size into two numbered files";
-// The sender ends the line itself.
-constexpr std::string_view kPrintingLine = "<Printing is complete>\r\n";
-constexpr std::string_view kPrinting = kPrintingLine.substr(0, kPrintingLine.size() - 2);
-constexpr std::string_view kSituationStylesheet = "Mode_";
-constexpr std::string_view kRecordStylesheet = "ZAV_BK";
+const TLogTexts& T = kLogTexts;
 constexpr size_t kStampLength = 23;
-
-// Writes, when the level passes, the stamp, a blank and the parts.
-template <size_t N>
-void Stamped(TLogThread* log, int32_t level, const std::array<std::string_view, N>& parts) noexcept {
-  if (!log) return;
-  log->Log(level, [&] {
-    std::string line = LogTimeNow();
-    size_t size = line.size() + 1;
-    for (std::string_view part : parts) size += part.size();
-    line.reserve(size);
-    line += ' ';
-    for (std::string_view part : parts) line += part;
-    return line;
-  });
-}
-
-template <class... Parts>
-void Stamped(TLogThread* log, int32_t level, Parts... parts) noexcept {
-  Stamped(log, level, std::array<std::string_view, sizeof...(Parts)>{std::string_view(parts)...});
-}
 
 // The bytes of `text` that hold its first `units` UTF-16 units. A character
 // of four bytes takes two; when only one is left, the cut keeps what a cut
@@ -104,166 +59,183 @@ bool ReadLogStamp(std::string_view line, std::string& time) {
 
 namespace {
 
-// "N" and `after` at `at` of `message` (at most 9 digits): the code and the
-// place after them.
-bool ReadCode(std::string_view message, size_t at, std::string_view after, int32_t& code, size_t& rest) {
-  const size_t digits = at;
+// A decimal int32 at `at` of `message`, followed by `after`: the number and
+// the place after them.
+bool ReadNumber(std::string_view message, size_t at, std::string_view after, int32_t& number, size_t& rest) {
+  if (at > message.size()) return false;
+  const char* end = message.data() + message.size();
   int32_t value = 0;
-  while (at < message.size() && message[at] >= '0' && message[at] <= '9' && at - digits < 9)
-    value = value * 10 + (message[at++] - '0');
-  if (at == digits || message.substr(at, after.size()) != after) return false;
-  code = value;
-  rest = at + after.size();
+  const auto [stop, error] = std::from_chars(message.data() + at, end, value);
+  if (error != std::errc() || !std::string_view(stop, size_t(end - stop)).starts_with(after)) return false;
+  number = value;
+  rest = size_t(stop - message.data()) + after.size();
   return true;
 }
 
-bool TransformFailure(std::string_view message, size_t& rest) {
-  if (message.starts_with(kRecordStylesheet) && message.substr(kRecordStylesheet.size(), 2) == ": ") {
-    rest = kRecordStylesheet.size() + 2;
+bool TransformFailure(std::string_view message, std::optional<int32_t>& situation, size_t& rest) {
+  if (message.starts_with(kRecordStylesheet) &&
+      message.substr(kRecordStylesheet.size()).starts_with(T.transformAfter)) {
+    rest = kRecordStylesheet.size() + T.transformAfter.size();
+    situation.reset();
     return true;
   }
-  if (!message.starts_with(kSituationStylesheet)) return false;
-  size_t at = kSituationStylesheet.size();
-  if (at < message.size() && message[at] == '-') ++at;
-  const size_t digits = at;
-  while (at < message.size() && message[at] >= '0' && message[at] <= '9') ++at;
-  if (at == digits || message.substr(at, 2) != ": ") return false;
-  rest = at + 2;
+  int32_t number = 0;
+  if (!message.starts_with(kSituationStylesheetHead) ||
+      !ReadNumber(message, kSituationStylesheetHead.size(), T.transformAfter, number, rest))
+    return false;
+  situation = number;
   return true;
 }
 
 // "<What> failed: ": what the module was doing, a capital first and no
 // colon in it.
 bool HostCallFailure(std::string_view message, size_t& rest) {
-  const size_t at = message.find(kHostCallFailed);
+  const size_t at = message.find(T.hostCallFailed);
   if (at == std::string_view::npos || at == 0 || message[0] < 'A' || message[0] > 'Z' ||
       message.substr(0, at).find(':') != std::string_view::npos)
     return false;
-  rest = at + kHostCallFailed.size();
+  rest = at + T.hostCallFailed.size();
   return true;
 }
 
 // The kind of a stamped line's message, and where its own text begins.
-std::optional<LogLineKind> ReadMessage(std::string_view message, int32_t& code, size_t& rest) {
+std::optional<LogLineKind> ReadMessage(std::string_view message, TLogLine& read, size_t& rest) {
   rest = 0;
-  if (message.starts_with(kReceived)) {
-    rest = kReceived.size();
+  if (message.starts_with(T.received)) {
+    rest = T.received.size();
     return LogLineKind::Received;
   }
-  if (message.starts_with(kReportFailed) &&
-      ReadCode(message, kReportFailed.size(), kReportFailedAfter, code, rest))
+  if (message.starts_with(T.reportFailed) &&
+      ReadNumber(message, T.reportFailed.size(), T.reportFailedAfter, read.code, rest))
     return LogLineKind::ReportFailed;
-  if (message.starts_with(kFailure) && ReadCode(message, kFailure.size(), ": ", code, rest))
+  if (message.starts_with(T.failure) &&
+      ReadNumber(message, T.failure.size(), T.failureAfter, read.code, rest))
     return LogLineKind::Failure;
-  if (message.starts_with(kReceiveFailed)) {
-    rest = kReceiveFailed.size();
+  if (message.starts_with(T.receiveFailed)) {
+    rest = T.receiveFailed.size();
     return LogLineKind::ReceiveFailed;
   }
-  if (TransformFailure(message, rest)) return LogLineKind::TransformFailed;
+  if (TransformFailure(message, read.situation, rest)) return LogLineKind::TransformFailed;
   if (HostCallFailure(message, rest)) return LogLineKind::HostCallDropped;
-  if (message.starts_with(kStartHead)) return LogLineKind::Start;
-  if (message == kPreviousInRoot) return LogLineKind::PreviousInRoot;
-  if (message == kDestroyBegin) return LogLineKind::DestroyBegin;
-  if (message == kDestroyEnd) return LogLineKind::DestroyEnd;
-  if (message.starts_with(kLogDaysRefused) && message.ends_with(kLogDaysRefusedAfter))
+  if (message.starts_with(T.startHead)) return LogLineKind::Start;
+  if (message == T.previousInRoot) return LogLineKind::PreviousInRoot;
+  if (message == T.destroyBegin) return LogLineKind::DestroyBegin;
+  if (message == T.destroyEnd) return LogLineKind::DestroyEnd;
+  if (message.starts_with(T.logDaysRefused) && message.ends_with(T.logDaysRefusedAfter))
     return LogLineKind::LogDaysRefused;
-  if (message.starts_with(kDestroyUnsent) &&
-      (message.ends_with(kUnsentOne) || message.ends_with(kUnsentMany)))
+  if (message.starts_with(T.destroyUnsent) &&
+      (message.ends_with(T.unsentOne) || message.ends_with(T.unsentMany)))
     return LogLineKind::DestroyUnsent;
   return std::nullopt;
 }
 
 }  // namespace
 
-bool TLogWriter::Writes(int32_t level) const noexcept { return log_ && log_->Passes(level); }
+std::string SituationStylesheet(int32_t situation) {
+  return std::string(kSituationStylesheetHead) + std::to_string(situation);
+}
+
+TLogWriter::TLogWriter(TLogThread* log) : TLogWriter(log, LogTimeNow) {}
 
 bool TLogWriter::TestMode() const noexcept { return log_ && log_->TestMode(); }
 
-void TLogWriter::Start(int32_t version, std::string_view build, int32_t logLevel) const noexcept {
-  if (!Writes(0)) return;
-  try {
-    Stamped(log_, 0, kStartHead, kStartVersion, std::to_string(version), kStartBuild, build, kStartLevel,
-            std::to_string(logLevel));
-  } catch (...) {
-    // Only the numbers' texts can fail (memory); the line is lost.
-  }
+// Writes, when the level passes, the stamp, a blank and what `append` adds;
+// nothing is built for a line that is not written.
+template <class Append>
+void TLogWriter::Stamped(TLogLevel level, Append&& append) const noexcept {
+  if (!log_) return;
+  log_->Log(level, [&] {
+    std::string line = stamp_();
+    line += ' ';
+    append(line);
+    return line;
+  });
 }
 
-void TLogWriter::Received(std::string_view payload) const noexcept { Stamped(log_, 2, kReceived, payload); }
+void TLogWriter::Start(int32_t version, std::string_view build, int32_t logLevel) const noexcept {
+  Stamped(TLogLevel::Essential, [&](std::string& line) {
+    line.append(T.startHead).append(T.startVersion).append(std::to_string(version)).append(T.startBuild);
+    line.append(build).append(T.startLevel).append(std::to_string(logLevel));
+  });
+}
+
+void TLogWriter::Received(std::string_view payload) const noexcept {
+  Stamped(TLogLevel::Documents, [&](std::string& line) {
+    line.reserve(line.size() + T.received.size() + payload.size() + 2);
+    line.append(T.received).append(payload);
+  });
+}
 
 void TLogWriter::ReceiveFailed(std::string_view message) const noexcept {
-  Stamped(log_, 0, kReceiveFailed, message);
+  Stamped(TLogLevel::Essential, [&](std::string& line) { line.append(T.receiveFailed).append(message); });
 }
 
-void TLogWriter::TransformFailed(std::string_view resource, std::string_view message) const noexcept {
-  Stamped(log_, 0, resource, ": ", message);
+void TLogWriter::TransformFailed(std::string_view stylesheet, std::string_view message) const noexcept {
+  Stamped(TLogLevel::Essential,
+          [&](std::string& line) { line.append(stylesheet).append(T.transformAfter).append(message); });
 }
 
-void TLogWriter::PreviousInRoot() const noexcept { Stamped(log_, 256, kPreviousInRoot); }
+void TLogWriter::PreviousInRoot() const noexcept {
+  Stamped(TLogLevel::Debug, [&](std::string& line) { line.append(T.previousInRoot); });
+}
 
 void TLogWriter::Failure(int32_t code, std::string_view text) const noexcept {
-  if (!Writes(0)) return;
-  try {
-    Stamped(log_, 0, kFailure, std::to_string(code), ": ", FirstUnits(text, kFailureTextUnits));
-  } catch (...) {
-    // Only the line's parts can fail (memory); the line is lost.
-  }
+  Stamped(TLogLevel::Essential, [&](std::string& line) {
+    line.append(T.failure).append(std::to_string(code)).append(T.failureAfter);
+    line.append(FirstUnits(text, kFailureTextUnits));
+  });
 }
 
 void TLogWriter::ReportFailed(int32_t code, std::string_view message) const noexcept {
-  if (!Writes(0)) return;
-  try {
-    Stamped(log_, 0, kReportFailed, std::to_string(code), kReportFailedAfter, message);
-  } catch (...) {
-    // Only the code's text can fail (memory); the line is lost.
-  }
+  Stamped(TLogLevel::Essential, [&](std::string& line) {
+    line.append(T.reportFailed).append(std::to_string(code)).append(T.reportFailedAfter).append(message);
+  });
 }
 
 void TLogWriter::HostCallDropped(std::string_view what, std::string_view message) const noexcept {
-  Stamped(log_, 0, what, kHostCallFailed, message);
+  Stamped(TLogLevel::Essential,
+          [&](std::string& line) { line.append(what).append(T.hostCallFailed).append(message); });
 }
 
-void TLogWriter::DestroyBegin() const noexcept { Stamped(log_, 0, kDestroyBegin); }
+void TLogWriter::DestroyBegin() const noexcept {
+  Stamped(TLogLevel::Essential, [&](std::string& line) { line.append(T.destroyBegin); });
+}
 
 void TLogWriter::DestroyUnsent(size_t documents) const noexcept {
-  if (!Writes(0)) return;
-  try {
-    Stamped(log_, 0, kDestroyUnsent, std::to_string(documents), documents == 1 ? kUnsentOne : kUnsentMany);
-  } catch (...) {
-    // Only the number's text can fail (memory); the line is lost.
-  }
+  Stamped(TLogLevel::Essential, [&](std::string& line) {
+    line.append(T.destroyUnsent).append(std::to_string(documents));
+    line.append(documents == 1 ? T.unsentOne : T.unsentMany);
+  });
 }
 
-void TLogWriter::DestroyEnd() const noexcept { Stamped(log_, 0, kDestroyEnd); }
+void TLogWriter::DestroyEnd() const noexcept {
+  Stamped(TLogLevel::Essential, [&](std::string& line) { line.append(T.destroyEnd); });
+}
 
 void TLogWriter::LogDaysRefused(std::string_view setting) const noexcept {
-  if (!Writes(0)) return;
-  try {
+  Stamped(TLogLevel::Essential, [&](std::string& line) {
+    line.append(T.logDaysRefused);
     // The text stays on its one line.
-    std::string shown(setting);
-    for (char& c : shown)
-      if (static_cast<unsigned char>(c) < 0x20) c = ' ';
-    Stamped(log_, 0, kLogDaysRefused, shown, kLogDaysRefusedAfter);
-  } catch (...) {
-    // Only the copy can fail (memory); the line is lost.
-  }
+    for (char c : setting) line += static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
+    line.append(T.logDaysRefusedAfter);
+  });
 }
 
 void TLogWriter::Document(std::string_view text) const noexcept {
-  if (log_) log_->Log(2, text);
+  if (log_) log_->Log(TLogLevel::Documents, text);
 }
 
 void TLogWriter::Sent(std::string_view title, std::string_view record) const noexcept {
   if (!log_) return;
-  log_->Log(1, [] { return LogTimeNow(); });
+  log_->Log(TLogLevel::Commands, [this] { return stamp_(); });
   if (title.empty()) return;
   if (log_->TestMode()) {
-    log_->Log(256, title);
+    log_->Log(TLogLevel::Debug, title);
   } else {
-    log_->Log(1, title);
-    log_->Log(1, record);
+    log_->Log(TLogLevel::Commands, title);
+    log_->Log(TLogLevel::Commands, record);
   }
-  log_->Log(256, kPrintingLine);
+  log_->Log(TLogLevel::Debug, T.printing);
 }
 
 std::optional<TLogLine> ReadLogLine(std::string_view line) {
@@ -276,13 +248,13 @@ std::optional<TLogLine> ReadLogLine(std::string_view line) {
     }
     read.message = kStampLength + 1;
     size_t rest = 0;
-    const std::optional<LogLineKind> kind = ReadMessage(line.substr(read.message), read.code, rest);
+    const std::optional<LogLineKind> kind = ReadMessage(line.substr(read.message), read, rest);
     if (!kind) return std::nullopt;
     read.kind = *kind;
     read.text = read.message + rest;
     return read;
   }
-  if (line == kPrinting) {
+  if (line == T.printing) {
     read.kind = LogLineKind::Printing;
     return read;
   }
@@ -296,5 +268,5 @@ std::optional<TLogLine> ReadLogLine(std::string_view line) {
 
 bool BeginsLogMessage(std::string_view line) {
   std::string time;
-  return ReadLogStamp(line, time) || line == xml::kUtf8Declaration || line == kPrinting;
+  return ReadLogStamp(line, time) || line == xml::kUtf8Declaration || line == T.printing;
 }

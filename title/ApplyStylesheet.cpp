@@ -11,7 +11,7 @@
 #include "platform/codepage.h"
 #include "standart/stdtypes/Exception.h"
 #include "standart/stdtypes/Format.h"
-#include "title/xml/Declaration.h"
+#include "standart/stdtypes/XmlDeclaration.h"
 #include "title/xml/Lines.h"
 #include "title/xml/XmlDocument.h"
 #include "title/xml/XmlEngine.h"

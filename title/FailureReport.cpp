@@ -14,7 +14,7 @@ void ReportCaughtFailure(const TLogWriter& log, int32_t code, std::string_view t
     ReportError(code, text);
   } catch (...) {
     try {
-      if (log.Writes(0)) log.ReportFailed(code, CaughtExceptionMessage());
+      log.ReportFailed(code, CaughtExceptionMessage());
     } catch (...) {
       // Only reading the message can fail (memory); the line is lost.
     }

@@ -6,7 +6,7 @@
 
 #include "platform/ascii_case.h"
 #include "standart/stdtypes/Exception.h"
-#include "title/xml/Declaration.h"
+#include "standart/stdtypes/XmlDeclaration.h"
 #include "title/xml/Lines.h"
 #include "title/xml/XmlDocument.h"
 

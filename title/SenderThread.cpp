@@ -64,7 +64,7 @@ void TSenderThread::Deliver(TAcceptedXml document) {
     try {
       ProcessXml(std::move(document));
     } catch (...) {
-      ReportCaught(101, CaughtExceptionMessage());
+      ReportCaught(kDocumentFailedCode, CaughtExceptionMessage());
     }
   } else {
     xml::DocPtr spare;
@@ -123,7 +123,7 @@ void TSenderThread::Execute() {
       try {
         ProcessXml(std::move(*item));
       } catch (...) {
-        ReportCaught(101, CaughtExceptionMessage());
+        ReportCaught(kDocumentFailedCode, CaughtExceptionMessage());
       }
       // A failed document leaves the queue too: it is reported, never retried.
       // What it still holds is freed outside the lock.
@@ -132,7 +132,7 @@ void TSenderThread::Execute() {
       done = std::move(XMLs.front());
       XMLs.pop_front();
     } catch (...) {
-      ReportCaught(101, CaughtExceptionMessage());
+      ReportCaught(kDocumentFailedCode, CaughtExceptionMessage());
     }
   }
   // Abandoned, the sender frees itself here, on its own thread.
@@ -152,8 +152,9 @@ void TSenderThread::ProcessXml(TAcceptedXml Document) {
     try {
       std::rethrow_exception(outcome.PreviousLeftOut);
     } catch (...) {
-      ReportCaught(101, "The document goes on without its previous document, which breaks its XML: " +
-                            CaughtExceptionMessage());
+      ReportCaught(kDocumentFailedCode,
+                   "The document goes on without its previous document, which breaks its XML: " +
+                       CaughtExceptionMessage());
     }
   }
   if (outcome.PreviousInRoot) log_.PreviousInRoot();

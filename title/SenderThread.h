@@ -32,7 +32,7 @@ class TSenderThread {
 
   // Host threads: hands on an accepted order document and wakes the loop.
   // Queued under cs; in test mode processed at once instead, one thread at a
-  // time, a failure reported with 101 and ending here. A delivery made from
+  // time, a failure reported with kDocumentFailedCode and ending here. A delivery made from
   // inside that processing on the same thread (a host delivering again from
   // its query handler) is queued.
   void Deliver(TAcceptedXml document);
@@ -54,7 +54,7 @@ class TSenderThread {
   void Execute();
   // One document through the title pipeline under the processing lock, its
   // lines logged and its command sent; marks this thread as processing.
-  // Throws the document's failure (the caller reports it with 101).
+  // Throws the document's failure (the caller reports it with kDocumentFailedCode).
   void ProcessXml(TAcceptedXml Document);
   // The title command goes out: its lines logged, then the host's query.
   void SendTitles(const TTitleOutcome& outcome);

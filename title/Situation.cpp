@@ -1,24 +1,16 @@
 #include "title/Situation.h"
 
-#include <limits>
+#include <charconv>
 
 int32_t ParseSituation(std::string_view text) {
-  bool negative = false;
-  if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
-    negative = text[0] == '-';
+  // std::from_chars takes a "-" but not a "+": a "+" is dropped first, and a
+  // sign after it refused.
+  if (text.starts_with('+')) {
     text.remove_prefix(1);
+    if (text.starts_with('-')) return 0;
   }
-  if (text.empty()) return 0;
-  // Accumulated as a negative number, whose range holds the 32-bit minimum.
-  int64_t value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return 0;
-    value = value * 10 - (c - '0');
-    if (value < std::numeric_limits<int32_t>::min()) return 0;
-  }
-  if (!negative) {
-    if (-value > std::numeric_limits<int32_t>::max()) return 0;
-    value = -value;
-  }
-  return static_cast<int32_t>(value);
+  int32_t value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  return error == std::errc() && stop == end ? value : 0;
 }

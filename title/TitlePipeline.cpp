@@ -1,5 +1,6 @@
 #include "title/TitlePipeline.h"
 
+#include "logging/LogVocabulary.h"
 #include "standart/stdtypes/Exception.h"
 #include "title/TitleCommand.h"
 #include "title/xml/XmlDocument.h"
@@ -14,8 +15,8 @@ TTitleOutcome TTitlePipeline::ProcessXml(TAcceptedXml Document) {
     if (!outcome.joined_ && !outcome.own_.Doc())
       outcome.own_ = TTreeWithPrevious(xml::ParseXmlText(outcome.Document));
     const xmlDoc& tree = outcome.joined_ ? *outcome.joined_ : *outcome.own_.Doc();
-    outcome.Titles.Title = Apply("Mode_" + std::to_string(Document.Situation), tree, outcome);
-    outcome.Titles.Record = Apply("ZAV_BK", tree, outcome);
+    outcome.Titles.Title = Apply(SituationStylesheet(Document.Situation), tree, outcome);
+    outcome.Titles.Record = Apply(kRecordStylesheet, tree, outcome);
     outcome.Command = BuildTitleCommand(outcome.Titles.Title, outcome.Titles.Record);
     outcome.payload_ = std::move(Document.Payload);
   } catch (...) {

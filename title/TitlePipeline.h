@@ -31,7 +31,7 @@ struct TFailedStylesheet {
 // One document's way through the pipeline, in the order the caller logs it.
 struct TTitleOutcome {
   // The previous document broke this one's XML: it went on alone. Report it
-  // with code 101 (rethrown, it is the failure as caught).
+  // with kDocumentFailedCode (rethrown, it is the failure as caught).
   std::exception_ptr PreviousLeftOut;
   // The previous document went inside the root rather than as the third line.
   bool PreviousInRoot = false;
@@ -41,7 +41,7 @@ struct TTitleOutcome {
   std::vector<TFailedStylesheet> FailedStylesheets;
   TTitles Titles;
   std::string Command;  // the title command for the host
-  // The document failed (report it with code 101; nothing is sent and the
+  // The document failed (report it with kDocumentFailedCode; nothing is sent and the
   // previous document stays).
   std::exception_ptr Failure;
 

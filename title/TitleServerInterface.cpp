@@ -96,8 +96,7 @@ int32_t ORB_STDCALL TORBVideoTitleServerInterface::OnReceiveXml(const char16_t* 
   return frame::GuardedCall(
       kResultOk,
       [this](const std::u16string& message) {
-        const TLogWriter log(LogThread.get());
-        if (log.Writes(0)) log.ReceiveFailed(platform::Utf16ToUtf8(message));
+        TLogWriter(LogThread.get()).ReceiveFailed(platform::Utf16ToUtf8(message));
       },
       [&] {
         Receive(XML);
@@ -113,7 +112,7 @@ void TORBVideoTitleServerInterface::Receive(const char16_t* XML) {
   try {
     accepted = ReadDelivery(delivery);
   } catch (...) {
-    ReportCaughtFailure(TLogWriter(LogThread.get()), 2433,
+    ReportCaughtFailure(TLogWriter(LogThread.get()), kReceiveFailedCode,
                         "Exception processing XML: " + platform::Utf16ToUtf8(delivery));
     return;
   }

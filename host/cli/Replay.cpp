@@ -57,9 +57,11 @@ struct Session {
 
 void Start(const Options& o, Session& s) {
   PreloadErrorLibrary(o.errorLibraryDir);
-  host::ConfigureService(
-      s.services,
-      {.testMode = o.testMode, .logLevel = o.logLevel, .logFile = o.logFile, .logDays = o.logDays, .dbVersion = o.dbVersion});
+  host::ConfigureService(s.services, {.testMode = o.testMode,
+                                      .logLevel = o.logLevel,
+                                      .logFile = o.logFile,
+                                      .logDays = o.logDays,
+                                      .dbVersion = o.dbVersion});
   s.module = std::make_unique<host::LoadedModule>(o.module.empty() ? DefaultModule() : o.module);
   s.failure = host::StartModule(*s.module, s.services.Services(), o.number, s.intf, &s.description);
 }

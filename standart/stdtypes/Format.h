@@ -7,8 +7,9 @@
 #include <string>
 #include <string_view>
 
-// "%s" takes the next argument, "%%" gives "%". Any other directive, a "%s"
-// without an argument left, or a trailing "%" fails (nullopt).
+// The module's one filler of "%s" directives: "%s" takes the next argument,
+// "%%" gives "%". Any other directive, a "%s" without an argument left, or a
+// trailing "%" fails (nullopt); arguments left over are not used.
 std::optional<std::string> FormatStrict(std::string_view format, std::span<const std::string> args);
 std::optional<std::u16string> FormatStrict(std::u16string_view format, std::span<const std::u16string> args);
 

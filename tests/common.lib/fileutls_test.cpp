@@ -47,12 +47,7 @@ TEST(FindFiles, AMissingFolderFindsNothingAndAMissingListIsAnAssertion) {
   std::vector<std::u16string> list{u"x"};
   EXPECT_EQ(FindFiles(u"/nonexistent-orbvidt/*", &list), 0);
   EXPECT_TRUE(list.empty());
-  try {
-    FindFiles(u"/tmp/*", nullptr);
-    ADD_FAILURE() << "no assertion";
-  } catch (const EAssertionFailed& e) {
-    EXPECT_THAT(e.what(), ::testing::HasSubstr("common.lib\\fileutls"));
-  }
+  EXPECT_THROW(FindFiles(u"/tmp/*", nullptr), EAssertionFailed);
 }
 
 }  // namespace

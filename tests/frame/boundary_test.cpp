@@ -48,12 +48,17 @@ TEST(Boundary, ACallWhoseContractNamesItsFailureResultAnswersThat) {
 }
 
 TEST(Boundary, ARecordThatRaisesAndABodyWithoutResultEndAtTheBoundary) {
-  auto failingRecord = [](const std::u16string&) { throw std::runtime_error("no memory for the message"); };
+  int asked = 0;
+  auto failingRecord = [&](const std::u16string&) {
+    ++asked;
+    throw std::runtime_error("no memory for the message");
+  };
   EXPECT_EQ(frame::GuardedCall(failingRecord, []() -> int32_t { throw Exception("x"); }), 5);
   std::u16string recorded;
   frame::GuardedCall([&](const std::u16string& m) { recorded = m; }, [] { throw Exception("void body"); });
   EXPECT_EQ(recorded, u"void body");
-  frame::GuardedCall(failingRecord, [] { throw Exception("void body"); });
+  EXPECT_NO_THROW(frame::GuardedCall(failingRecord, [] { throw Exception("void body"); }));
+  EXPECT_EQ(asked, 2) << "the record is asked for every failure";
 }
 
 // With a host that unmasks divide-by-zero, the body divides by zero without

@@ -120,8 +120,8 @@ TEST_P(CutOffInsideTheQuery, TheThreadLeavesWhatItHoldsOfTheHost) {
     if (raises) throw std::runtime_error("query failed");
     return std::string("<Answer/>");
   });
-  std::optional<std::string> answer;
-  std::string second = "unset";
+  std::optional<std::u16string> answer;
+  std::u16string second = u"unset";
   {
     DetachedThread worker([&] {
       try {
@@ -135,8 +135,8 @@ TEST_P(CutOffInsideTheQuery, TheThreadLeavesWhatItHoldsOfTheHost) {
     frame::ReleaseHostServices();
     letGo.Set();
   }
-  EXPECT_EQ(answer, raises ? std::nullopt : std::optional<std::string>(""));
-  EXPECT_EQ(second, "");
+  EXPECT_EQ(answer, raises ? std::nullopt : std::optional<std::u16string>(u""));
+  EXPECT_EQ(second, u"");
   EXPECT_EQ(host_.QueryCount(), 1u);
   EXPECT_EQ(host_.LiveHostStrings(), raises ? 0u : 1u) << "an answer string is left";
   EXPECT_EQ(host_.QueryInterfaceRefs(), 1) << "the query interface is left";
@@ -150,11 +150,11 @@ INSTANTIATE_TEST_SUITE_P(HostLetsGo, CutOffInsideTheQuery, ::testing::Bool(),
 // The same query on a thread that is not cut off frees and releases all.
 TEST_F(CutOffQuery, AThreadStillAllowedEndsItsQueryAsUsual) {
   host_.SetQueryHandler([](const std::string&) { return std::string("<Answer/>"); });
-  std::string answer;
+  std::u16string answer;
   {
     DetachedThread worker([&] { answer = SendXmlQuery("<Q/>"); });
   }
-  EXPECT_EQ(answer, "<Answer/>");
+  EXPECT_EQ(answer, u"<Answer/>");
   EXPECT_EQ(host_.LiveHostStrings(), 0u);
   EXPECT_EQ(host_.QueryInterfaceRefs(), 0);
   EXPECT_EQ(host_.ServicesRefs(), 1) << "only the module's stored reference";

@@ -90,78 +90,80 @@ const HelperCall kCalls[] = {
     {"ObjectProperty",
      [](auto& h, auto& w, auto& o, auto& how) {
        RaiseInServices(h, hostslots::kGetObjProperty, how);
-       o.GetIntProperty(&w.ticket, "Guests", -1);
+       o.HostObjects().GetIntProperty(&w.ticket, "Guests", -1);
      },
      false},
     {"Int64Property",
      [](auto& h, auto& w, auto& o, auto& how) {
        RaiseInServices(h, hostslots::kGetInt64Property, how);
-       o.GetInt64Property(&w.ticket, "Card", -1);
+       o.HostObjects().GetInt64Property(&w.ticket, "Card", -1);
      },
      false},
     {"TextProperty",
      [](auto& h, auto& w, auto& o, auto& how) {
        RaiseInServices(h, hostslots::kGetStrProperty, how);
-       o.GetStringProperty(&w.ticket, "Name", "?");
+       o.HostObjects().GetStringProperty(&w.ticket, "Name", "?");
      },
      false},
     {"ReferentObject",
      [](auto& h, auto&, auto& o, auto& how) {
        RaiseInServices(h, hostslots::kFindReferentObject, how);
-       o.FindReferentItem(50, 1);
+       o.HostObjects().FindReferentItem(50, 1);
      },
      false},
     {"ObjectInterface",
      [](auto& h, auto&, auto& o, auto& how) {
        RaiseInServices(h, hostslots::kGetObjInterface, how);
-       o.FindReferentItem(50, 1);
+       o.HostObjects().FindReferentItem(50, 1);
      },
      false},
     {"ReferentCount",
      [](auto& h, auto&, auto& o, auto& how) {
        RaiseInServices(h, hostslots::kReferentCount, how);
-       o.FindReferentItemByCode(50, 7);
+       o.HostObjects().FindReferentItemByCode(50, 7);
      },
      false},
     {"ReferentAt",
      [](auto& h, auto&, auto& o, auto& how) {
        RaiseInServices(h, hostslots::kReferentObjectAt, how);
-       o.FindReferentItemByCode(50, 7);
+       o.HostObjects().FindReferentItemByCode(50, 7);
      },
      false},
     {"ItemCode",
      [](auto&, auto& w, auto& o, auto& how) {
        RaiseInItem(w.dish, hostslots::kRefItemCode, how);
-       o.FindReferentItemByCode(50, 7);
+       o.HostObjects().FindReferentItemByCode(50, 7);
      },
      false},
     {"ClassifierChildCount",
      [](auto&, auto& w, auto&, auto& how) {
        RaiseInItem(w.menu, hostslots::kClassifierChildCount, how);
-       tInterfaceCommon::FindCategoryFor(w.menu.AsClassifier(), w.dish.AsReferent());
+       tHostObjects::FindCategoryFor(w.menu.AsClassifier(), w.dish.AsReferent());
      },
      false},
     {"ClassifierContains",
      [](auto&, auto& w, auto&, auto& how) {
        RaiseInItem(w.drinks, hostslots::kClassifierContains, how);
-       tInterfaceCommon::FindCategoryFor(w.menu.AsClassifier(), w.dish.AsReferent());
+       tHostObjects::FindCategoryFor(w.menu.AsClassifier(), w.dish.AsReferent());
      },
      false},
     {"ListCount",
      [](auto& h, auto& w, auto& o, auto& how) {
        RaiseInServices(h, hostslots::kListCount, how);
-       o.EnumCheckItems(&w.sessions, 0, {ORB_REGISTER_CODE(RaisingCheckItemCallback), nullptr}, nullptr);
+       o.HostObjects().EnumCheckItems(&w.sessions, 0, {ORB_REGISTER_CODE(RaisingCheckItemCallback), nullptr},
+                                      nullptr);
      },
      false},
     {"ListItem",
      [](auto& h, auto& w, auto& o, auto& how) {
        RaiseInServices(h, hostslots::kListItem, how);
-       o.EnumCheckItems(&w.sessions, 0, {ORB_REGISTER_CODE(RaisingCheckItemCallback), nullptr}, nullptr);
+       o.HostObjects().EnumCheckItems(&w.sessions, 0, {ORB_REGISTER_CODE(RaisingCheckItemCallback), nullptr},
+                                      nullptr);
      },
      false},
     {"CheckItemCallback",
      [](auto&, auto& w, auto& o, auto& how) {
-       o.EnumCheckItems(
+       o.HostObjects().EnumCheckItems(
            &w.sessions, 0,
            {ORB_REGISTER_CODE(RaisingCheckItemCallback), const_cast<void*>(static_cast<const void*>(&how))},
            nullptr);
@@ -170,20 +172,20 @@ const HelperCall kCalls[] = {
     {"CheckLineCount",
      [](auto&, auto& w, auto& o, auto& how) {
        RaiseInItem(w.check, hostslots::kSubItemCount, how);
-       o.EnumPayBindings(w.check.AsPrintCheck(), {ORB_REGISTER_CODE(RaisingPayBindingCallback), nullptr},
-                         nullptr);
+       o.HostObjects().EnumPayBindings(w.check.AsPrintCheck(),
+                                       {ORB_REGISTER_CODE(RaisingPayBindingCallback), nullptr}, nullptr);
      },
      false},
     {"CheckLine",
      [](auto&, auto& w, auto& o, auto& how) {
        RaiseInItem(w.checkLine, hostslots::kSubItem, how);
-       o.EnumPayBindings(w.check.AsPrintCheck(), {ORB_REGISTER_CODE(RaisingPayBindingCallback), nullptr},
-                         nullptr);
+       o.HostObjects().EnumPayBindings(w.check.AsPrintCheck(),
+                                       {ORB_REGISTER_CODE(RaisingPayBindingCallback), nullptr}, nullptr);
      },
      false},
     {"PayBindingCallback",
      [](auto&, auto& w, auto& o, auto& how) {
-       o.EnumPayBindings(
+       o.HostObjects().EnumPayBindings(
            w.check.AsPrintCheck(),
            {ORB_REGISTER_CODE(RaisingPayBindingCallback), const_cast<void*>(static_cast<const void*>(&how))},
            nullptr);
@@ -192,7 +194,7 @@ const HelperCall kCalls[] = {
     {"ItemRelease",
      [](auto&, auto& w, auto& o, auto& how) {
        RaiseInItem(w.dish, 2, how);
-       o.FindReferentItem(50, 1);
+       o.HostObjects().FindReferentItem(50, 1);
      },
      true},
 };
@@ -228,7 +230,7 @@ TEST_P(HostObjectRaises, TheHelperGivesUpWithTheHostsFailure) {
     EXPECT_EQ(e.what(), expected);
   }
   // The helper works again once the host does.
-  EXPECT_EQ(static_cast<void*>(object_->FindReferentItemByCode(50, 7).get()), &world.dish);
+  EXPECT_EQ(static_cast<void*>(object_->HostObjects().FindReferentItemByCode(50, 7).get()), &world.dish);
 }
 
 }  // namespace

@@ -43,17 +43,17 @@ TEST_F(HostObjectsTest, DottedPathsFollowPointerProperties) {
   };
   host_.ClearCalls();
   for (const Case& c : cases) {
-    EXPECT_EQ(object_->GetIntProperty(&ticket, c.path, -1), c.value) << c.path;
+    EXPECT_EQ(object_->HostObjects().GetIntProperty(&ticket, c.path, -1), c.value) << c.path;
     EXPECT_EQ(PropertyCalls(), c.calls) << c.path;
   }
-  EXPECT_EQ(object_->GetObjProperty(&ticket, "Order.Waiter", nullptr), &waiter);
-  EXPECT_EQ(object_->GetInt64Property(&ticket, "Order.Waiter.Card", -1), 1234567890123);
-  EXPECT_EQ(object_->GetStringProperty(&ticket, "Order.Waiter.Name", "?"), "Anna");
-  EXPECT_EQ(object_->GetStringProperty(&ticket, "Order.Nobody.Name", "?"), "?");
-  EXPECT_EQ(object_->GetIntProperty(static_cast<void*>(nullptr), "Guests", -1), -1);
+  EXPECT_EQ(object_->HostObjects().GetObjProperty(&ticket, "Order.Waiter", nullptr), &waiter);
+  EXPECT_EQ(object_->HostObjects().GetInt64Property(&ticket, "Order.Waiter.Card", -1), 1234567890123);
+  EXPECT_EQ(object_->HostObjects().GetStringProperty(&ticket, "Order.Waiter.Name", "?"), "Anna");
+  EXPECT_EQ(object_->HostObjects().GetStringProperty(&ticket, "Order.Nobody.Name", "?"), "?");
+  EXPECT_EQ(object_->HostObjects().GetIntProperty(static_cast<void*>(nullptr), "Guests", -1), -1);
 
   std::string name = "Order.Waiter.Code";
-  EXPECT_EQ(object_->FindObjectForProp(&ticket, name), &waiter);
+  EXPECT_EQ(object_->HostObjects().FindObjectForProp(&ticket, name), &waiter);
   EXPECT_EQ(name, "Code");
 }
 
@@ -66,11 +66,11 @@ TEST_F(HostObjectsTest, LongTextPropertiesTakeASecondCallOfExactlyTheirLength) {
   for (const auto& [length, calls] : cases) {
     obj.texts["Text"] = std::string(length, 't');
     host_.ClearCalls();
-    EXPECT_EQ(object_->GetStringAttribute(&obj, "Text", "?"), std::string(length, 't'));
+    EXPECT_EQ(object_->HostObjects().GetStringAttribute(&obj, "Text", "?"), std::string(length, 't'));
     EXPECT_EQ(PropertyCalls(), calls);
   }
-  EXPECT_EQ(object_->GetStringAttribute(&obj, "None", "?"), "?");
-  EXPECT_EQ(object_->GetStringAttribute(nullptr, "Text", "?"), "?");
+  EXPECT_EQ(object_->HostObjects().GetStringAttribute(&obj, "None", "?"), "?");
+  EXPECT_EQ(object_->HostObjects().GetStringAttribute(nullptr, "Text", "?"), "?");
 }
 
 TEST_F(HostObjectsTest, ReferentItemsByIdentifierAndByCode) {
@@ -88,20 +88,21 @@ TEST_F(HostObjectsTest, ReferentItemsByIdentifierAndByCode) {
   host::HostInterface& noStatus = host_.AddItem(50, 4, "noStatus");
   noStatus.code = 11;
 
-  const HostPtr<IReferentItem> byId = object_->FindReferentItem(50, 1);
+  const HostPtr<IReferentItem> byId = object_->HostObjects().FindReferentItem(50, 1);
   EXPECT_EQ(static_cast<void*>(byId.get()), &first);
-  EXPECT_EQ(tInterfaceCommon::RefItemName(byId.get()), "Cola");
-  EXPECT_EQ(tInterfaceCommon::RefItemAltName(byId.get()), "Coke");
-  EXPECT_EQ(tInterfaceCommon::RefItemCode(byId.get()), 7);
-  EXPECT_FALSE(object_->FindReferentItem(50, 99));
+  EXPECT_EQ(tHostObjects::RefItemName(byId.get()), "Cola");
+  EXPECT_EQ(tHostObjects::RefItemAltName(byId.get()), "Coke");
+  EXPECT_EQ(tHostObjects::RefItemCode(byId.get()), 7);
+  EXPECT_FALSE(object_->HostObjects().FindReferentItem(50, 99));
 
   const std::pair<int32_t, void*> byCode[] = {{9, &active}, {11, &noStatus}, {7, &first}, {12, nullptr}};
   for (const auto& [code, expected] : byCode) {
-    EXPECT_EQ(static_cast<void*>(object_->FindReferentItemByCode(50, code).get()), expected) << code;
+    EXPECT_EQ(static_cast<void*>(object_->HostObjects().FindReferentItemByCode(50, code).get()), expected)
+        << code;
   }
-  EXPECT_EQ(tInterfaceCommon::RefItemName(nullptr), "");
-  EXPECT_EQ(tInterfaceCommon::RefItemCode(nullptr), 0);
-  EXPECT_EQ(object_->GetIntProperty(static_cast<IReferentItem*>(nullptr), "Status", -1), -1);
+  EXPECT_EQ(tHostObjects::RefItemName(nullptr), "");
+  EXPECT_EQ(tHostObjects::RefItemCode(nullptr), 0);
+  EXPECT_EQ(object_->HostObjects().GetIntProperty(static_cast<IReferentItem*>(nullptr), "Status", -1), -1);
 }
 
 TEST_F(HostObjectsTest, ThisServerAndItsRestaurant) {
@@ -109,16 +110,16 @@ TEST_F(HostObjectsTest, ThisServerAndItsRestaurant) {
   host::HostInterface& server = host_.AddItem(94, 15, "server");
   server.intProperties["MainParentIdent"] = 4;
   host::HostInterface& restaurant = host_.AddItem(137, 4, "restaurant", true);
-  EXPECT_EQ(static_cast<void*>(object_->ThisServerItem().get()), &server);
-  EXPECT_EQ(static_cast<void*>(object_->ThisRestaurantItem().get()), &restaurant);
+  EXPECT_EQ(static_cast<void*>(object_->HostObjects().ThisServerItem().get()), &server);
+  EXPECT_EQ(static_cast<void*>(object_->HostObjects().ThisRestaurantItem().get()), &restaurant);
 
   // A parent that is no classifier, or none at all, gives nil.
   host::HostInterface& plain = host_.AddItem(137, 5, "plain");
   (void)plain;
   server.intProperties["MainParentIdent"] = 5;
-  EXPECT_FALSE(object_->ThisRestaurantItem());
+  EXPECT_FALSE(object_->HostObjects().ThisRestaurantItem());
   server.intProperties.erase("MainParentIdent");
-  EXPECT_FALSE(object_->ThisRestaurantItem());
+  EXPECT_FALSE(object_->HostObjects().ThisRestaurantItem());
 }
 
 TEST_F(HostObjectsTest, CategoryIsTheClassificationOrADirectChild) {
@@ -132,13 +133,13 @@ TEST_F(HostObjectsTest, CategoryIsTheClassificationOrADirectChild) {
   auto* classification = top.AsClassifier();
   auto* item = menuItem.AsReferent();
 
-  EXPECT_FALSE(tInterfaceCommon::FindCategoryFor(classification, item));
+  EXPECT_FALSE(tHostObjects::FindCategoryFor(classification, item));
   deep.members = {&menuItem};  // children further down are not searched
-  EXPECT_FALSE(tInterfaceCommon::FindCategoryFor(classification, item));
+  EXPECT_FALSE(tHostObjects::FindCategoryFor(classification, item));
   food.members = {&menuItem};
-  EXPECT_EQ(static_cast<void*>(tInterfaceCommon::FindCategoryFor(classification, item).get()), &food);
+  EXPECT_EQ(static_cast<void*>(tHostObjects::FindCategoryFor(classification, item).get()), &food);
   top.members = {&menuItem};
-  EXPECT_EQ(static_cast<void*>(tInterfaceCommon::FindCategoryFor(classification, item).get()), &top);
+  EXPECT_EQ(static_cast<void*>(tHostObjects::FindCategoryFor(classification, item).get()), &top);
 }
 
 struct Seen {
@@ -185,7 +186,8 @@ TEST_F(HostObjectsTest, CheckItemsOfEverySession) {
   };
   for (const auto& [refColNum, expected] : cases) {
     Seen seen;
-    object_->EnumCheckItems(&sessions, refColNum, {ORB_REGISTER_CODE(OnCheckItem), &seen}, param);
+    object_->HostObjects().EnumCheckItems(&sessions, refColNum, {ORB_REGISTER_CODE(OnCheckItem), &seen},
+                                          param);
     EXPECT_EQ(seen.calls, expected) << refColNum;
   }
 }
@@ -217,7 +219,8 @@ TEST_F(HostObjectsTest, PayBindingsOfEveryLine) {
 
   Seen seen;
   char param[] = "p";
-  object_->EnumPayBindings(check.AsPrintCheck(), {ORB_REGISTER_CODE(OnPayBinding), &seen}, param);
+  object_->HostObjects().EnumPayBindings(check.AsPrintCheck(), {ORB_REGISTER_CODE(OnPayBinding), &seen},
+                                         param);
   EXPECT_EQ(seen.calls, (std::vector<std::string>{"l1/cash/p", "l1/card/p", "l3/tip/p"}));
 }
 

@@ -23,7 +23,9 @@ class TFormatted : public tInterfaceCommon {
   }
 };
 
-TEST(LastInterfaceErrorTextTest, FillsOnlyTextDirectives) {
+// The format's "%s" directives take the five texts in turn; a format that
+// does not match them is shown as it stands.
+TEST(LastInterfaceErrorTextTest, FillsTextDirectivesOrShowsAFormatThatDoesNotMatch) {
   ComPtr<TFormatted> object(TInterfacedObject::Make<TFormatted>(1));
   struct Case {
     int32_t err;
@@ -35,8 +37,11 @@ TEST(LastInterfaceErrorTextTest, FillsOnlyTextDirectives) {
       {13, u"", u"Bad interface parameters"},
       {12, u"", u""},
       {5, u"", u"Exception \"first\""},
-      {77, u"%s|%s|%%|%d|%", u"first|second|%|%d|%"},
-      {77, u"%s%s%s%s%s%s", u"firstsecond"},
+      {77, u"%s|%s|%%|%s", u"first|second|%|"},
+      {77, u"%s%s%s%s%s", u"firstsecond"},
+      {77, u"%s|%d", u"%s|%d"},
+      {77, u"%s%s%s%s%s%s", u"%s%s%s%s%s%s"},
+      {77, u"%s 100%", u"%s 100%"},
   };
   object->SetLastErrorParam(0, u"first");
   object->SetLastErrorParam(1, u"second");
@@ -69,11 +74,14 @@ class TSlowToDie : public tInterfaceCommon {
 TEST(RegistryTest, AnObjectBeingDestroyedIsNotHandedOutAgain) {
   platform::ManualResetEvent entered;
   platform::ManualResetEvent proceed;
-  ComPtr<tInterfaceCommon> dying(TInterfacedObject::Make<TSlowToDie>(5, entered, proceed));
+  bool created = false;
+  ComPtr<tInterfaceCommon> dying = frame::RegistryFindOrCreate(
+      5, [&] { return TInterfacedObject::Make<TSlowToDie>(5, entered, proceed); }, created);
+  ASSERT_TRUE(created);
+  EXPECT_EQ(frame::RegistrySlotOf(dying.get()), 0);
   std::thread releaser([&] { dying.reset(); });
   ASSERT_TRUE(entered.Wait(platform::kInfinite));
 
-  bool created = false;
   ComPtr<tInterfaceCommon> found = frame::RegistryFindOrCreate(
       5, [] { return TInterfacedObject::Make<tInterfaceCommon>(5); }, created);
   EXPECT_TRUE(created);

@@ -49,12 +49,12 @@ TEST(ReportOfDailyArchives, CoversEveryCommandOfTheDaysKept) {
         clock.Set({2024, 1, day, 9 + n / 6, n % 6 * 10, 0, 0});
         report_test::Event e;
         e.table = TableOf(day, n);
-        log.Log(2, report_test::Processed(e));
+        log.Log(TLogLevel::Documents, report_test::Processed(e));
       }
     }
     // The next day's first line archives the fourth day; the first day goes.
     clock.Set({2024, 1, 5, 8, 0, 0, 0});
-    log.Log(0, report_test::Stamped("> Destroy"));
+    TLogWriter(&log).DestroyBegin();
   }
   EXPECT_EQ(Listing(dir.path()),
             "orbvidt.20240102.log.zip orbvidt.20240103.log.zip orbvidt.20240104.log.zip orbvidt.log");

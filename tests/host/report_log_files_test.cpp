@@ -135,8 +135,8 @@ TEST_F(ShiftFiles, RotatedAndZippedFilesGiveTheRowsInTheOrderWritten) {
 
 TEST_F(ShiftFiles, AReplayShowsOnlyWhatFollowsItsStart) {
   // The start line of an earlier module and the one that names its version.
-  const std::string earlier = Stamped("Interface initialized ver 1, log level 256");
-  const std::string start = Stamped("Interface initialized ver 1 (1.2-3-g0123456789ab), log level 256");
+  const std::string earlier = "24.12.2026 09:02:57:203 Interface initialized ver 1, log level 256\r\n";
+  const std::string start = Written([](const TLogWriter& log) { log.Start(1, "1.2-3-g0123456789ab", 256); });
   const std::string older = Write("orbvidt.tx1", earlier + Order("old") + start + Order("1"));
   const std::string live = Write("orbvidt.log", Order("2") + start + Order("3"));
   EXPECT_EQ(Tables({live, older}, true), (std::vector<std::string>{"3"}));
@@ -146,7 +146,8 @@ TEST_F(ShiftFiles, AReplayShowsOnlyWhatFollowsItsStart) {
 }
 
 TEST_F(ShiftFiles, TheReportSaysWhenTheLogsLackTheStartOfTheShift) {
-  const std::string start = Stamped("Interface initialized ver 1, log level 256", 50);
+  const std::string start =
+      Written([](const TLogWriter& log) { log.Start(1, "1.2-3-g0123456789ab", 256); }, 50);
   Event login;
   login.situation = "21";
   EXPECT_EQ(Coverage({Write("whole.log", start + Processed(login) + Order("5"))}), "");

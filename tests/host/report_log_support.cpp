@@ -6,6 +6,9 @@
 #include "host/cli/report/LogEntries.h"
 #include "host/cli/report/LogLines.h"
 #include "host/cli/report/ShiftAssembler.h"
+#include "logging/LogThreadUnit.h"
+#include "logging/LogTime.h"
+#include "standart/stdtypes/ITransportStream.h"
 
 namespace report_test {
 
@@ -34,20 +37,50 @@ std::string Join(const std::vector<std::string>& parts, const char* glue) {
   return out;
 }
 
+// The log's bytes, kept in memory.
+class TextSink : public TInterfacedObject, public ITransportStream {
+ public:
+  explicit TextSink(std::string& text) : text_(text) {}
+  int32_t ORB_STDCALL QueryInterface(const TGUID&, void** out) override {
+    *out = nullptr;
+    return kE_NOINTERFACE;
+  }
+  uint32_t ORB_STDCALL AddRef() override { return AddRefObject(); }
+  uint32_t ORB_STDCALL Release() override { return ReleaseObject(); }
+  int32_t ORB_STDCALL Read(void*, int32_t) override { return 0; }
+  int32_t ORB_STDCALL Write(const void* buffer, int32_t count) override {
+    text_.append(static_cast<const char*>(buffer), size_t(count));
+    return count;
+  }
+  int64_t ORB_STDCALL Seek(int64_t, uint16_t) override { return 0; }
+  void ORB_STDCALL SetSize(int64_t) override {}
+
+ private:
+  std::string& text_;
+};
+
+// The stamp the writer puts on the lines written now.
+std::string gStamp;
+std::string FixedStamp() { return gStamp; }
+
 const char* KindName(RowKind kind) {
   return kind == RowKind::Command ? "command" : kind == RowKind::Failure ? "failure" : "unreadable";
 }
 
 }  // namespace
 
-std::string Stamped(const std::string& message, int second) {
-  // The log adds a line break unless the text ends in one.
-  const std::string line = "24.12.2026 09:02:" + std::to_string(second) + ":203 " + message;
-  const bool ends = line.back() == '\n' || line[line.size() - 2] == '\n';
-  return ends ? line : line + "\r\n";
+std::string Written(const std::function<void(const TLogWriter&)>& write, int second, int millisecond,
+                    bool testMode) {
+  std::string text;
+  gStamp = FormatLogTime({2026, 12, 24, 9, 2, second, millisecond}, ':');
+  TLogThread log(256, ComPtr<ITransportStream>(TInterfacedObject::Make<TextSink>(text)), testMode);
+  write(TLogWriter(&log, FixedStamp));
+  return text;
 }
 
-std::string Marker(int second) { return "24.12.2026 09:02:" + std::to_string(second) + ":204\r\n"; }
+std::string Marker(int second) {
+  return Written([](const TLogWriter& log) { log.Sent("", ""); }, second, 204);
+}
 
 std::string Document(const Event& e) {
   return kDeclaration + "<a Situation=\"" + e.situation +
@@ -87,7 +120,8 @@ std::string Record(const Event& e) {
 }
 
 std::string Processed(const Event& e) {
-  return Document(e) + Marker() + Title(e) + Record(e) + "<Printing is complete>\r\n";
+  return Written([&](const TLogWriter& log) { log.Document(Document(e)); }) +
+         Written([&](const TLogWriter& log) { log.Sent(Title(e), Record(e)); }, 58, 204);
 }
 
 std::vector<ShiftRow> RowsOf(const std::string& log) {

@@ -1,17 +1,25 @@
 #pragma once
-// Log texts as the module writes them, for the report's tests: the sender's
-// document, title and record, the host's and the sender's stamped lines.
+// Log texts for the report's tests, written by the module's own log writer:
+// the sender's document, title and record, the host's and the sender's
+// stamped lines.
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "host/cli/report/ShiftRow.h"
+#include "logging/LogVocabulary.h"
+#include "standart/stdtypes/XmlDeclaration.h"
 
 namespace report_test {
 
-inline const std::string kDeclaration = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n";
+// The declaration line that begins a title, a record and a processed document.
+inline const std::string kDeclaration = std::string(xml::kUtf8Declaration) + "\r\n";
 
-// A stamped message of the module at 09:02:<second>, ended as the log ends it.
-std::string Stamped(const std::string& message, int second = 57);
+// What `write` writes through the module's log writer, at the level that
+// writes everything, stamped 24.12.2026 09:02:<second>:<millisecond>.
+// In test mode a title goes without its record.
+std::string Written(const std::function<void(const TLogWriter&)>& write, int second = 57,
+                    int millisecond = 203, bool testMode = false);
 // The time alone: a title command goes out.
 std::string Marker(int second = 58);
 
@@ -29,7 +37,7 @@ std::string Document(const Event& e);
 // The title and the record the sender logs at level 1.
 std::string Title(const Event& e);
 std::string Record(const Event& e);
-// All the sender writes at level 256 for one document.
+// All the sender writes at the level that writes everything for one document.
 std::string Processed(const Event& e);
 
 // The rows of a log given as text.

@@ -38,7 +38,7 @@ TEST(ShiftAssembler, ReadsEveryFormOfTheLog) {
        Marker() + Title(kEdit) + Record(kEdit),
        {kEditRow}},
       {"test mode: the title without its record",
-       Document(kEdit) + Marker() + Title(kEdit) + "<Printing is complete>\r\n",
+       Document(kEdit) + Written([](const TLogWriter& log) { log.Sent(Title(kEdit), ""); }, 58, 204, true),
        {kEditRow}},
       {"an empty title: the time alone",
        Document(logout) + Marker(),
@@ -49,23 +49,29 @@ TEST(ShiftAssembler, ReadsEveryFormOfTheLog) {
        "24.12.2026 09.02.58.204\r\n" + Title(kEdit) + Record(kEdit),
        {kEditRow}},
       {"the host's lines between the sender's",
-       Document(kEdit) + Stamped("OnReceiveXml: " + Document(logout)) + Marker() +
-           Stamped("Error 2433: Exception processing XML: <TQ3CMD CMD=\"XmlTransport\">") +
-           Stamped("Error report 2433 ended with: Library libfaults32.so not loaded.") + Title(kEdit) +
-           Record(kEdit) + Processed(logout),
+       Document(kEdit) + Written([&](const TLogWriter& log) { log.Received(Document(logout)); }) + Marker() +
+           Written([](const TLogWriter& log) {
+             log.Failure(kReceiveFailedCode, "Exception processing XML: <TQ3CMD CMD=\"XmlTransport\">");
+             log.ReportFailed(kReceiveFailedCode, "Library libfaults32.so not loaded.");
+           }) +
+           Title(kEdit) + Record(kEdit) + Processed(logout),
        {kEditRow, "failure||||||failure", "command|10|1 Hall 1|Anna|Table 5|12.50|"}},
       {"a failure of the document being processed",
-       Document(kEdit) + Stamped("Error 101: the query failed"),
+       Document(kEdit) +
+           Written([](const TLogWriter& log) { log.Failure(kDocumentFailedCode, "the query failed"); }),
        {"failure|3|1 Hall 1|Anna|Table 5|12.50|failure"}},
       {"a stylesheet that gave nothing",
-       Document(kEdit) + Stamped("Mode_3: the transformation failed") + Marker(),
+       Document(kEdit) + Written([](const TLogWriter& log) {
+         log.TransformFailed(SituationStylesheet(3), "the transformation failed");
+       }) + Marker(),
        {"command|3|1 Hall 1|Anna|Table 5|12.50|failure"}},
       {"a line the module does not write, in its place",
        Processed(kEdit) + "garbage \xff\xfe\r\n" + Processed(logout),
        {kEditRow, "unreadable||||||unreadable", "command|10|1 Hall 1|Anna|Table 5|12.50|"}},
       {"a text cut off, then the module starts again",
-       kDeclaration + "<ScreenCheck Table=\"5\">\r\n" +
-           Stamped("Interface initialized ver 1, log level 256") + Processed(kEdit),
+       kDeclaration + "<ScreenCheck Table=\"5\">\r\n" + Written([](const TLogWriter& log) {
+         log.Start(1, "1.2-3-g0123456789ab", 256);
+       }) + Processed(kEdit),
        {"unreadable||||||unreadable", kEditRow}},
       {"the log ends inside a title",
        Marker() + kDeclaration + "<ScreenCheck Table=\"5\">\r\n",
@@ -173,8 +179,8 @@ TEST(ShiftAssembler, ATimeStampInsideATextIsNoMessage) {
   // A name holding a line break writes a line of its own into the record.
   Event e;
   e.person = "Line\r\n24.12.2026 09:00:00:000 Error 101: forged";
-  const auto rows =
-      RowsOf(Marker() + Title(kEdit) + Record(e) + "<Printing is complete>\r\n" + Processed(kEdit));
+  const auto rows = RowsOf(
+      Written([&](const TLogWriter& log) { log.Sent(Title(kEdit), Record(e)); }, 58, 204) + Processed(kEdit));
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0].kind, tq3host::report::RowKind::Command);
   EXPECT_TRUE(test_support::XmlValue(rows[0].record, "/Document/SysParams/LoginPerson/item_name")
@@ -186,8 +192,9 @@ TEST(ShiftAssembler, AFailureEndsAtTheLengthTheModuleCutsItTo) {
   // 255 characters whose second-last is a line feed: the module adds no line
   // break, so the next message follows on the same line.
   const std::string text = std::string(253, 'x') + "\ny";
-  const auto rows = RowsOf("24.12.2026 09:02:57:203 Error 2433: " + text +
-                           "24.12.2026 09:02:59:000 Error 101: the next one\r\n");
+  const auto rows =
+      RowsOf(Written([&](const TLogWriter& log) { log.Failure(kReceiveFailedCode, text); }) +
+             Written([](const TLogWriter& log) { log.Failure(kDocumentFailedCode, "the next one"); }, 59, 0));
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0].notes, std::vector<std::string>{"Error 2433: " + text});
   EXPECT_EQ(rows[1].notes, std::vector<std::string>{"Error 101: the next one"});
@@ -196,8 +203,12 @@ TEST(ShiftAssembler, AFailureEndsAtTheLengthTheModuleCutsItTo) {
 
 TEST(ShiftAssembler, TheErrorReportJoinsItsFailure) {
   // The host's thread writes both lines; the sender may write between them.
-  const auto rows = RowsOf(Stamped("Error 2433: Exception processing XML: <broken") + Processed(kEdit) +
-                           Stamped("Error report 2433 ended with: Library libfaults32.so not loaded."));
+  const auto rows = RowsOf(Written([](const TLogWriter& log) {
+                             log.Failure(kReceiveFailedCode, "Exception processing XML: <broken");
+                           }) +
+                           Processed(kEdit) + Written([](const TLogWriter& log) {
+                             log.ReportFailed(kReceiveFailedCode, "Library libfaults32.so not loaded.");
+                           }));
   ASSERT_EQ(Described(rows), (std::vector<std::string>{"failure||||||failure", kEditRow}));
   EXPECT_EQ(rows[0].notes,
             (std::vector<std::string>{"Error 2433: Exception processing XML: <broken",

@@ -67,11 +67,12 @@ std::string LoweredAtLevelOne() {
 
 // The title alone (test mode): the line stands at zero, so it was removed.
 std::string RemovedByTheTitle() {
-  return Marker() + kDeclaration +
-         "<ScreenCheck Table=\"Table 5\" Situation=\"3\" Sum=\"9.50\"><Sysparams UnitNum=\"1\"/><CheckLines>"
-         "<CheckLine Name=\"Pelmeni\" Price=\"6.20\" Qnt=\"0.000\" Changed=\"2\"/>"
-         "<Delete Name=\"Pelmeni\" Price=\"6.20\" Qnt=\"-2.000\"/></CheckLines></ScreenCheck>\r\n"
-         "<Printing is complete>\r\n";
+  const std::string title =
+      kDeclaration +
+      "<ScreenCheck Table=\"Table 5\" Situation=\"3\" Sum=\"9.50\"><Sysparams UnitNum=\"1\"/><CheckLines>"
+      "<CheckLine Name=\"Pelmeni\" Price=\"6.20\" Qnt=\"0.000\" Changed=\"2\"/>"
+      "<Delete Name=\"Pelmeni\" Price=\"6.20\" Qnt=\"-2.000\"/></CheckLines></ScreenCheck>\r\n";
+  return Written([&](const TLogWriter& log) { log.Sent(title, ""); }, 58, 204, true);
 }
 
 TEST(ShiftLedger, SaysWhatChangedAndWhatItWasWorth) {

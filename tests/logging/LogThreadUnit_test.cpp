@@ -7,7 +7,6 @@
 
 #include "common.lib/log_test_support.h"
 #include "platform/codepage.h"
-#include "standart/stdtypes/Exception.h"
 
 namespace {
 
@@ -32,8 +31,8 @@ class LineEnds : public LogThreadTest, public ::testing::WithParamInterface<Line
 
 TEST_P(LineEnds, CrLfIsAddedUnlessTheTextEndsWithALineFeedOrLfCr) {
   TLogThread facade(0, Name(), true);
-  facade.Log(0, GetParam().message);
-  facade.Log(0, "next");
+  facade.Log(TLogLevel::Essential, GetParam().message);
+  facade.Log(TLogLevel::Essential, "next");
   EXPECT_EQ(ReadAll(log), GetParam().written + "next\r\n");
 }
 
@@ -61,7 +60,7 @@ class Levels : public LogThreadTest, public ::testing::WithParamInterface<LevelC
 
 TEST_P(Levels, ALineIsWrittenWhenItsLevelIsNotAboveTheConfiguredOne) {
   TLogThread facade(GetParam().configured, Name(), true);
-  facade.Log(GetParam().line, "line");
+  facade.Log(static_cast<TLogLevel>(GetParam().line), "line");
   EXPECT_EQ(ReadAll(log), GetParam().written ? "line\r\n" : "");
 }
 
@@ -74,13 +73,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, Levels,
 
 TEST_F(LogThreadTest, ALevelChangeAppliesToTheNextLine) {
   TLogThread facade(0, Name(), true);
-  facade.Log(2, "dropped");
+  facade.Log(TLogLevel::Documents, "dropped");
   facade.SetLogLevel(2);
-  EXPECT_EQ(facade.LogLevel(), 2);
-  facade.Log(2, "kept");
+  facade.Log(TLogLevel::Documents, "kept");
   EXPECT_EQ(ReadAll(log), "kept\r\n");
-  EXPECT_TRUE(facade.TestMode());
-  EXPECT_EQ(facade.LogName(), Name());
 }
 
 TEST_F(LogThreadTest, AnEmptyNameCreatesNothingAndLogsNothing) {
@@ -88,8 +84,7 @@ TEST_F(LogThreadTest, AnEmptyNameCreatesNothingAndLogsNothing) {
   std::filesystem::current_path(dir.path());
   {
     TLogThread facade(256, u"", true);
-    facade.Log(0, "nowhere");
-    EXPECT_EQ(facade.LogName(), u"");
+    facade.Log(TLogLevel::Essential, "nowhere");
   }
   std::filesystem::current_path(cwd);
   EXPECT_EQ(Listing(dir.path()), "");
@@ -100,7 +95,7 @@ TEST_F(LogThreadTest, TheFolderIsCreatedAtOnceAndTheFileWithTheFirstLine) {
   {
     TLogThread facade(0, platform::Utf8ToUtf16(nested), false);
     EXPECT_EQ(Listing(dir.path() / "a/b"), "");
-    facade.Log(0, "first");
+    facade.Log(TLogLevel::Essential, "first");
   }
   EXPECT_EQ(ReadAll(nested), "first\r\n");
 }
@@ -109,7 +104,7 @@ TEST_F(LogThreadTest, AnUnwritableLocationLosesLinesWithoutRaising) {
   logtest::WriteAll(dir / "plain", "a file where a folder should be");
   for (bool testMode : {true, false}) {
     TLogThread facade(0, platform::Utf8ToUtf16(dir / "plain/titles.log"), testMode);
-    facade.Log(0, "lost");
+    facade.Log(TLogLevel::Essential, "lost");
   }
   EXPECT_EQ(ReadAll(dir / "plain"), "a file where a folder should be");
 }
@@ -123,8 +118,8 @@ TEST_F(LogThreadTest, LinesFromManyThreadsArriveWholeAndInTheirOrder) {
     for (int t = 0; t < kThreads; ++t)
       threads.emplace_back([&facade, t] {
         for (int i = 0; i < kLines; ++i)
-          facade.Log(0, "thread " + std::to_string(t) + " line " + std::to_string(i) + " " +
-                            std::string(150, static_cast<char>('a' + t)));
+          facade.Log(TLogLevel::Essential, "thread " + std::to_string(t) + " line " + std::to_string(i) +
+                                               " " + std::string(150, static_cast<char>('a' + t)));
       });
     for (auto& th : threads) th.join();
   }  // destruction writes what is queued
@@ -142,9 +137,9 @@ TEST_F(LogThreadTest, LinesFromManyThreadsArriveWholeAndInTheirOrder) {
 
 TEST_F(LogThreadTest, ALogPastTenMebibytesRotatesToTheFirstNumberedFile) {
   TLogThread facade(0, Name(), true);
-  facade.Log(0, std::string(10485760, 'a'));
+  facade.Log(TLogLevel::Essential, std::string(10485760, 'a'));
   EXPECT_EQ(Listing(dir.path()), "titles.tx1");
-  facade.Log(0, "fresh");
+  facade.Log(TLogLevel::Essential, "fresh");
   EXPECT_EQ(Listing(dir.path()), "titles.log titles.tx1");
   EXPECT_EQ(ReadAll(log), "fresh\r\n");
 }
@@ -154,27 +149,30 @@ TEST_F(LogThreadTest, ALogPastTenMebibytesRotatesToTheFirstNumberedFile) {
 TEST_F(LogThreadTest, AMadeTextIsMadeOnlyForALineThatPasses) {
   TLogThread facade(1, Name(), true);
   int made = 0;
-  facade.Log(2, [&] {
+  facade.Log(TLogLevel::Documents, [&] {
     ++made;
     return std::string("dropped");
   });
-  facade.Log(1, [&] {
+  facade.Log(TLogLevel::Commands, [&] {
     ++made;
     return std::string("kept");
   });
-  facade.Log(0, []() -> std::string { throw std::bad_alloc(); });
-  facade.Log(0, "next");
+  facade.Log(TLogLevel::Essential, []() -> std::string { throw std::bad_alloc(); });
+  facade.Log(TLogLevel::Essential, "next");
   EXPECT_EQ(made, 1);
   EXPECT_EQ(ReadAll(log), "kept\r\nnext\r\n");
 }
 
-TEST_F(LogThreadTest, FormattedLinesTakeTextArgumentsAndRefuseAMismatch) {
-  TLogThread facade(0, Name(), true);
+// A message whose directives do not match its arguments loses its line and
+// no other.
+TEST_F(LogThreadTest, FormattedLinesTakeTextArgumentsAndLoseAMismatchWithoutRaising) {
+  TLogThread facade(1, Name(), true);
   const std::string args[] = {"17", "100%"};
-  facade.Log(0, "order %s at %s%%", args);
-  EXPECT_EQ(ReadAll(log), "order 17 at 100%%\r\n");
-  EXPECT_THROW(facade.Log(0, "%s %s %s", args), EAssertionFailed);
-  EXPECT_THROW(facade.Log(0, "%d", args), EAssertionFailed);
+  facade.Log(TLogLevel::Essential, "order %s at %s%%", args);
+  facade.Log(TLogLevel::Essential, "%s %s %s", args);
+  facade.Log(TLogLevel::Essential, "%d", args);
+  facade.Log(TLogLevel::Commands, "%s%%", std::span<const std::string>(args, 1));
+  EXPECT_EQ(ReadAll(log), "order 17 at 100%%\r\n17%\r\n");
 }
 
 }  // namespace

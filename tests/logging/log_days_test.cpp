@@ -96,7 +96,7 @@ class DailyLog : public ::testing::Test {
     }
     return false;
   }
-  void Line(const std::string& text) { log->Log(0, text); }
+  void Line(const std::string& text) { log->Log(TLogLevel::Essential, text); }
   // The lines of day `day`: "day D line 0" to "day D line N-1", each ended.
   static std::string DayLines(int day, int lines) {
     std::string text;

@@ -9,29 +9,28 @@
 
 namespace {
 
-TEST(Clock, LocalTimeIsAPlausibleDate) {
+bool SameSecond(const platform::LocalTime& local, const std::tm& tm) {
+  return local.year == tm.tm_year + 1900 && local.month == tm.tm_mon + 1 && local.day == tm.tm_mday &&
+         local.hour == tm.tm_hour && local.minute == tm.tm_min && local.second == tm.tm_sec;
+}
+
+TEST(Clock, NowIsTheCLibrarysLocalTimeOfTheCurrentSecond) {
+  const time_t before = std::time(nullptr);
   const platform::LocalTime now = platform::NowLocal();
-  EXPECT_GE(now.year, 2024);
-  EXPECT_GE(now.month, 1);
-  EXPECT_LE(now.month, 12);
-  EXPECT_GE(now.day, 1);
-  EXPECT_LE(now.day, 31);
-  EXPECT_LE(now.hour, 23);
-  EXPECT_LE(now.minute, 59);
-  EXPECT_LE(now.second, 60);
+  const time_t after = std::time(nullptr);
+  bool matched = false;
+  for (time_t t = before; t <= after && !matched; ++t) matched = SameSecond(now, *std::localtime(&t));
+  EXPECT_TRUE(matched) << now.year << "-" << now.month << "-" << now.day << " " << now.hour << ":"
+                       << now.minute << ":" << now.second;
   EXPECT_LE(now.millisecond, 999);
 }
 
-TEST(Clock, AFileTimeIsConvertedToTheSameLocalTimeAsTheCLibrarysOwn) {
-  const time_t t = 1798150000;  // 2026-12-24, in the afternoon UTC
-  const std::tm expected = *std::localtime(&t);
-  const platform::LocalTime local = platform::ToLocal(t);
-  EXPECT_EQ(local.year, expected.tm_year + 1900);
-  EXPECT_EQ(local.month, expected.tm_mon + 1);
-  EXPECT_EQ(local.day, expected.tm_mday);
-  EXPECT_EQ(local.hour, expected.tm_hour);
-  EXPECT_EQ(local.minute, expected.tm_min);
-  EXPECT_EQ(local.second, expected.tm_sec);
+// A file's time is converted with the zone's offset on its own date, not
+// today's: one date in winter and one in summer.
+TEST(Clock, AFileTimeTakesTheOffsetOfItsOwnDate) {
+  for (const time_t t : {time_t{1798150000} /* 2026-12-24 */, time_t{1782500000} /* 2026-06-26 */}) {
+    EXPECT_TRUE(SameSecond(platform::ToLocal(t), *std::localtime(&t))) << t;
+  }
 }
 
 TEST(Clock, TheTickCounterMovesInMilliseconds) {
@@ -43,7 +42,8 @@ TEST(Clock, TheTickCounterMovesInMilliseconds) {
 }
 
 // The suite runs under a Western locale on both systems (scripts/wine-session
-// sets it for Wine).
+// sets it for Wine), whose date separator is "/" and time separator ":": a
+// separator read from the wrong field of the locale shows.
 TEST(Clock, TheTimeSeparatorOfAWesternLocaleIsAColon) { EXPECT_EQ(platform::TimeSeparator(), ':'); }
 
 }  // namespace

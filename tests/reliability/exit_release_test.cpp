@@ -28,7 +28,10 @@ TEST(ExitRelease, AnInterfaceReleasedAtProcessExitFindsTheModuleIntact) {
   host::ConfigureService(*gHost, {.testMode = true});
   gModule = std::make_unique<host::LoadedModule>(module);
   ASSERT_EQ(host::StartModule(*gModule, gHost->Services(), 1, gReleasedAtExit), 0);
-  EXPECT_EQ(gReleasedAtExit.OnReceiveXml(Delivery(OrderDocument(u"11"))), 0);
+  // The interface is at work when exit comes: its document went out (test
+  // mode sends before the delivery returns), its log is open.
+  gReleasedAtExit.OnReceiveXml(Delivery(OrderDocument(u"11")));
+  EXPECT_EQ(gHost->QueryCount(), 1u);
 }
 
 }  // namespace

@@ -80,7 +80,6 @@ class Sender : public TitleService {
       return std::string();
     });
   }
-  // The host's query method raises for the title command of that document.
   bool LogShows(const std::string& text) {
     for (auto until = std::chrono::steady_clock::now() + kNoHang; std::chrono::steady_clock::now() < until;
          std::this_thread::sleep_for(std::chrono::milliseconds(5))) {
@@ -175,11 +174,16 @@ TEST_P(SenderModes, PreviousDocumentThatFitsNowhereIsReportedAndTheChainRecovers
       << log;
 }
 
-// A document whose title command the host refuses is reported once and not
-// sent again; it does not become the previous document.
-TEST_P(SenderModes, FailedDocumentIsReportedOnceAndNotRetried) {
+// A document whose title command the host refuses (its query method raises)
+// is reported once and not sent again; it does not become the previous
+// document.
+TEST_P(SenderModes, ADocumentWhoseCommandTheHostRefusesIsReportedOnceAndNotRetried) {
+  host_.SetQueryHandler([](const std::string& query) -> std::string {
+    if (query.find("g1") != std::string::npos) throw std::runtime_error("the host refuses the title");
+    return {};
+  });
   Start(TestMode(), /*logLevel=*/2);
-  Deliver(Delivery(WithDoctype(OrderDocument(u"18", u"g1"))));
+  Deliver(Delivery(OrderDocument(u"18", u"g1")));
   Deliver(Delivery(OrderDocument(u"18", u"g2")));
   Deliver(Delivery(OrderDocument(u"18", u"g3")));
   EXPECT_EQ(GuidsOf(Commands(3)), (std::vector<std::string>{"g1", "g2", "g3"}));
@@ -188,10 +192,11 @@ TEST_P(SenderModes, FailedDocumentIsReportedOnceAndNotRetried) {
   const std::vector<ErrorReport> reports = ErrorReports();
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_EQ(reports[0].code, 101);
-  EXPECT_EQ(reports[0].text.rfind("The document goes on without its previous document", 0), 0u)
-      << reports[0].text;
-  EXPECT_NE(ReadText(logPath_).find("guid=\"g3\">\r\n<PrevXML>\n<a Situation=\"18\" guid=\"g2\">"),
-            std::string::npos);
+  const std::string log = ReadText(logPath_);
+  EXPECT_EQ(Occurrences(log, "Error 101: "), 1u) << log;
+  EXPECT_EQ(log.find("guid=\"g2\">\r\n<PrevXML>"), std::string::npos) << "g1 became the previous document";
+  EXPECT_NE(log.find("guid=\"g3\">\r\n<PrevXML>\n<a Situation=\"18\" guid=\"g2\">"), std::string::npos)
+      << log;
 }
 
 // An error library that asks for the error to be raised must not stop the

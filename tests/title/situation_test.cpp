@@ -24,6 +24,9 @@ TEST(ParseSituation, SignedDecimalWithin32BitsElseZero) {
       {"$10", 0},
       {"1e3", 0},
       {"--1", 0},
+      {"+-1", 0},
+      {"-+1", 0},
+      {"+0012", 12},
       {"\xD9\xA1", 0},
       {"abc", 0},
   };

@@ -1,7 +1,6 @@
 // What the module tells the host about itself, through its exports.
 #include <gtest/gtest.h>
 
-#include "title/xml/XmlEngine.h"
 #include "title_service_fixture.h"
 
 namespace title_test {
@@ -26,10 +25,14 @@ TEST_F(TitleService, StaysLoadedOnlyWhileAnEngineSharedWithTheProcessNeedsIt) {
   Start(/*testMode=*/true);
   Deliver(Delivery(OrderDocument(u"1", u"g1")));
   Stop();
+  // Shared: the process holds the engine as a library of its own.
+  bool shared = false;
+  for (const char* engine : {"libxml2.so.2", "libxml2-2.dll", "libxml2.dll"})
+    shared = shared || host::IsModuleLoaded(engine);
   const std::string path = module_->Path();
   module_->DoneDll();
   module_.reset();
-  EXPECT_EQ(host::IsModuleLoaded(path), xml::XmlEngineSharedWithProcess());
+  EXPECT_EQ(host::IsModuleLoaded(path), shared);
 }
 
 }  // namespace

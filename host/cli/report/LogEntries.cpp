@@ -5,7 +5,7 @@
 
 #include "host/cli/report/PushedDocument.h"
 #include "logging/LogVocabulary.h"
-#include "title/xml/Declaration.h"
+#include "standart/stdtypes/XmlDeclaration.h"
 
 namespace tq3host::report {
 
@@ -66,8 +66,6 @@ bool Blank(std::string_view text) { return text.find_first_not_of(" \t\r") == st
 
 }  // namespace
 
-bool ReadLogTime(const std::string& line, std::string& time) { return ReadLogStamp(line, time); }
-
 bool EntryReader::Next(LogEntry& entry) {
   LogLine line;
   // A blank line carries nothing to show.
@@ -77,72 +75,54 @@ bool EntryReader::Next(LogEntry& entry) {
   entry = LogEntry{};
   entry.place = {part_, line.number};
   if (!line.lineStart) {
-    ReadUnreadable(line, "the rest of a line too long to read", entry);
+    ReadUnreadable(line, Unreadable::LineTooLong, "the rest of a line too long to read", entry);
     return true;
   }
   const std::optional<TLogLine> read = ReadLogLine(line.text);
   // The stamp is read once: a line of the module's brings its time along.
-  const bool stamped = read ? !read->time.empty() : ReadLogTime(line.text, entry.logTime);
-  if (stamped) {
-    if (read) entry.logTime = read->time;
-    if (!read) {
-      ReadUnreadable(line, "a time-stamped line the module does not write", entry);
-      return true;
-    }
-    entry.code = read->code;
-    switch (read->kind) {
-      case LogLineKind::Sent:
-        entry.kind = EntryKind::Marker;
-        break;
-      case LogLineKind::Received:
-        entry.kind = EntryKind::Received;
-        ReadXml(std::move(line), read->text, false, entry);
-        break;
-      case LogLineKind::ReportFailed:
-        entry.kind = EntryKind::ReportFailed;
-        ReadText(line, read->message, false, entry);
-        break;
-      case LogLineKind::Failure:
-        entry.kind = EntryKind::Failure;
-        ReadText(line, read->text, true, entry);
-        entry.text.insert(0, line.text, read->message, read->text - read->message);
-        break;
-      case LogLineKind::ReceiveFailed:
-      case LogLineKind::HostCallDropped:
-        entry.kind = EntryKind::Failure;
-        ReadText(line, read->message, false, entry);
-        break;
-      case LogLineKind::TransformFailed:
-        entry.kind = EntryKind::TransformFailed;
-        ReadText(line, read->message, false, entry);
-        break;
-      case LogLineKind::Start:
-        entry.kind = EntryKind::Start;
-        entry.text = line.text.substr(read->message);
-        break;
-      case LogLineKind::PreviousInRoot:
-      case LogLineKind::DestroyBegin:
-      case LogLineKind::DestroyUnsent:
-      case LogLineKind::DestroyEnd:
-      case LogLineKind::LogDaysRefused:
-      case LogLineKind::Printing:
-      case LogLineKind::Xml:
-        entry.kind = EntryKind::Message;
-        entry.text = line.text.substr(read->message);
-        break;
-    }
+  const bool stamped = read ? !read->time.empty() : ReadLogStamp(line.text, entry.logTime);
+  if (stamped && !read) {
+    ReadUnreadable(line, Unreadable::UnknownStamped, "a time-stamped line the module does not write", entry);
     return true;
   }
-  if (read && read->kind == LogLineKind::Printing) {
-    entry.kind = EntryKind::Printing;
+  if (!read) {
+    ReadUnreadable(line, Unreadable::UnknownLine, "not a line the module writes", entry);
     return true;
   }
-  if (read && read->kind == LogLineKind::Xml) {
-    entry.kind = EntryKind::Xml;
-    ReadXml(std::move(line), 0, true, entry);
-    return true;
+  // Every kind goes to the report as the vocabulary read it.
+  entry.kind = read->kind;
+  entry.logTime = read->time;
+  entry.code = read->code;
+  entry.situation = read->situation;
+  switch (read->kind) {
+    case LogLineKind::Received:
+      ReadXml(std::move(line), read->text, false, entry);
+      break;
+    case LogLineKind::Failure:
+      ReadText(line, read->text, true, entry);
+      entry.text.insert(0, line.text, read->message, read->text - read->message);
+      break;
+    case LogLineKind::ReportFailed:
+    case LogLineKind::ReceiveFailed:
+    case LogLineKind::HostCallDropped:
+    case LogLineKind::TransformFailed:
+      ReadText(line, read->message, false, entry);
+      break;
+    case LogLineKind::Xml:
+      ReadXml(std::move(line), 0, true, entry);
+      break;
+    case LogLineKind::Sent:
+    case LogLineKind::Printing:
+      break;
+    case LogLineKind::Start:
+    case LogLineKind::PreviousInRoot:
+    case LogLineKind::DestroyBegin:
+    case LogLineKind::DestroyUnsent:
+    case LogLineKind::DestroyEnd:
+    case LogLineKind::LogDaysRefused:
+      entry.text = line.text.substr(read->message);
+      break;
   }
-  ReadUnreadable(line, "not a line the module writes", entry);
   return true;
 }
 
@@ -154,9 +134,9 @@ void EntryReader::ReadXml(LogLine line, size_t offset, bool keepDocs, LogEntry& 
   const bool mayContinue = keepDocs && line.text == xml::kUtf8Declaration;
   auto document = std::make_unique<PushedDocument>();
   std::string_view text = std::string_view(line.text).substr(offset);
-  auto fail = [&](std::string reason) {
+  auto fail = [&](Unreadable why, std::string reason) {
     if (entry.docs.empty()) {
-      FailXml(kept, std::move(reason), entry);
+      FailXml(kept, why, std::move(reason), entry);
     } else {
       // A line taken for a further element of a title that is none: the
       // title stands, the line is read again on its own.
@@ -167,7 +147,7 @@ void EntryReader::ReadXml(LogLine line, size_t offset, bool keepDocs, LogEntry& 
     bytes += line.text.size() + 1;
     if (bytes > kMaxXmlBytes) {
       kept.push_back(std::move(line));
-      fail("an XML text longer than " + std::to_string(kMaxXmlBytes >> 20) + " MiB");
+      fail(Unreadable::XmlTooLong, "an XML text longer than " + std::to_string(kMaxXmlBytes >> 20) + " MiB");
       return;
     }
     bool closed = false;
@@ -193,12 +173,12 @@ void EntryReader::ReadXml(LogLine line, size_t offset, bool keepDocs, LogEntry& 
     const uint64_t number = line.number;
     kept.push_back(std::move(line));
     if (!fed) {
-      fail(document->Error());
+      fail(document->NotUtf8() ? Unreadable::NotUtf8 : Unreadable::NotWellFormed, document->Error());
       return;
     }
     if (!closed) {
       if (!lines_.Next(line)) {
-        fail("the log ends inside this XML text");
+        fail(Unreadable::LogEnds, "the log ends inside this XML text");
         return;
       }
       text = line.text;
@@ -206,7 +186,7 @@ void EntryReader::ReadXml(LogLine line, size_t offset, bool keepDocs, LogEntry& 
     }
     xml::DocPtr doc = document->Finish();
     if (!doc) {
-      fail(document->Error());
+      fail(document->NotUtf8() ? Unreadable::NotUtf8 : Unreadable::NotWellFormed, document->Error());
       return;
     }
     xmlNode* root = xmlDocGetRootElement(doc.get());
@@ -230,8 +210,9 @@ void EntryReader::ReadXml(LogLine line, size_t offset, bool keepDocs, LogEntry& 
   }
 }
 
-void EntryReader::FailXml(std::vector<LogLine>& kept, std::string reason, LogEntry& entry) {
-  entry.kind = EntryKind::Unreadable;
+void EntryReader::FailXml(std::vector<LogLine>& kept, Unreadable why, std::string reason, LogEntry& entry) {
+  entry.kind.reset();
+  entry.unreadable = why;
   entry.reason = std::move(reason);
   size_t again = 1;
   while (again < kept.size() && !StartsMessage(kept[again])) ++again;
@@ -296,8 +277,9 @@ void EntryReader::ReadText(const LogLine& first, size_t offset, bool limited, Lo
   }
 }
 
-void EntryReader::ReadUnreadable(const LogLine& first, std::string reason, LogEntry& entry) {
-  entry.kind = EntryKind::Unreadable;
+void EntryReader::ReadUnreadable(const LogLine& first, Unreadable why, std::string reason, LogEntry& entry) {
+  entry.kind.reset();
+  entry.unreadable = why;
   entry.reason = std::move(reason);
   entry.text.clear();
   AppendShown(entry.text, first.text);

@@ -8,10 +8,12 @@
 // XML text ends where the parser finds its root closed, never at a line that
 // merely looks like the start of another message.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "host/cli/report/LogLines.h"
+#include "logging/LogVocabulary.h"
 #include "title/xml/XmlPtr.h"
 
 namespace tq3host::report {
@@ -22,26 +24,33 @@ struct LogPlace {
   uint64_t line = 0;
 };
 
-enum class EntryKind {
-  Marker,           // the time alone: a title command was sent
-  Start,            // "Interface initialized ...": the module started logging
-  Received,         // "OnReceiveXml: <document>": a delivery accepted
-  Failure,          // "Error N: text" or "OnReceiveXml failed: text"
-  ReportFailed,     // "Error report N ended with: text"
-  TransformFailed,  // "Mode_N: text" or "ZAV_BK: text": a stylesheet that gave nothing
-  Message,          // another line the module writes ("> Destroy")
-  Xml,              // an XML text without a time stamp
-  Printing,         // "<Printing is complete>"
-  Unreadable,       // text the report cannot read
+// Why text of the log cannot be read.
+enum class Unreadable {
+  LineTooLong,     // the rest of a line too long to read
+  UnknownStamped,  // a time-stamped line the module does not write
+  UnknownLine,     // not a line the module writes
+  XmlTooLong,      // an XML text longer than kMaxXmlBytes
+  LogEnds,         // the log ends inside an XML text
+  NotUtf8,         // an XML text that is not UTF-8
+  NotWellFormed,   // an XML text that is not well-formed
 };
 
 struct LogEntry {
-  EntryKind kind = EntryKind::Unreadable;
+  // The kind of line the module wrote, as the log's vocabulary reads it;
+  // none for text the report cannot read.
+  std::optional<LogLineKind> kind;
+  Unreadable unreadable = Unreadable::UnknownLine;  // no kind: why
   LogPlace place;
   std::string logTime;  // "2026-12-24 09:02:57.203", "" for texts without a stamp
-  int32_t code = 0;     // Failure and ReportFailed: the error code, 0 when it has none
-  std::string text;     // the message after the stamp; Unreadable: the text, cut when long
-  std::string reason;   // Unreadable: why it cannot be read
+  int32_t code = 0;     // Failure and ReportFailed: the error code
+  // TransformFailed: the situation whose stylesheet failed; none for the
+  // back-office record's.
+  std::optional<int32_t> situation;
+  // The message after the stamp (a failure of ReportFailed, ReceiveFailed and
+  // HostCallDropped whole; of Failure with "Error N: "); no kind: the text,
+  // cut when long.
+  std::string text;
+  std::string reason;  // no kind: why it cannot be read, in the parser's words
   // Xml: one document per top-level element (a title may hold two); Received
   // leaves it empty.
   std::vector<xml::DocPtr> docs;
@@ -60,17 +69,11 @@ class EntryReader {
  private:
   void ReadXml(LogLine first, size_t offset, bool keepDocs, LogEntry& entry);
   void ReadText(const LogLine& first, size_t offset, bool limited, LogEntry& entry);
-  void ReadUnreadable(const LogLine& first, std::string reason, LogEntry& entry);
-  void FailXml(std::vector<LogLine>& kept, std::string reason, LogEntry& entry);
+  void ReadUnreadable(const LogLine& first, Unreadable why, std::string reason, LogEntry& entry);
+  void FailXml(std::vector<LogLine>& kept, Unreadable why, std::string reason, LogEntry& entry);
 
   LineReader& lines_;
   std::string part_;
 };
-
-// "dd.mm.yyyy hh:mm:ss:zzz" at the start of `line` (any one separator
-// between the time fields, as the system's settings give it), followed by
-// the end of the line or a blank: true, with the time as
-// "yyyy-mm-dd hh:mm:ss.zzz".
-bool ReadLogTime(const std::string& line, std::string& time);
 
 }  // namespace tq3host::report

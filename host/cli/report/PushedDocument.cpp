@@ -49,7 +49,25 @@ PushedDocument::~PushedDocument() {
   if (ctxt_ && ctxt_->myDoc) xmlFreeDoc(ctxt_->myDoc);
 }
 
+void PushedDocument::CheckUtf8(std::string_view text) {
+  for (const char ch : text) {
+    if (notUtf8_) return;
+    const auto c = static_cast<unsigned char>(ch);
+    if (continuations_ > 0) {
+      notUtf8_ = (c & 0xC0) != 0x80;
+      --continuations_;
+    } else if (c >= 0x80) {
+      continuations_ = c >= 0xC2 && c <= 0xDF   ? 1
+                       : c >= 0xE0 && c <= 0xEF ? 2
+                       : c >= 0xF0 && c <= 0xF4 ? 3
+                                                : -1;
+      notUtf8_ = continuations_ < 0;
+    }
+  }
+}
+
 bool PushedDocument::Feed(std::string_view text) {
+  CheckUtf8(text);
   while (!text.empty()) {
     const size_t piece = std::min(text.size(), static_cast<size_t>(INT_MAX / 2));
     if (xmlParseChunk(ctxt_.get(), text.data(), static_cast<int>(piece), 0) != 0 || !ctxt_->wellFormed)

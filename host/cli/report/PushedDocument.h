@@ -25,6 +25,8 @@ class PushedDocument {
   xml::DocPtr Finish();
   // What the parser found wrong, with the line within the text.
   std::string Error() const;
+  // Whether the text fed so far holds bytes that are not UTF-8.
+  bool NotUtf8() const { return notUtf8_; }
 
   // Kept up to date by the parser's callbacks, which reach it through the
   // parser context.
@@ -34,8 +36,12 @@ class PushedDocument {
   };
 
  private:
+  void CheckUtf8(std::string_view text);
+
   State state_;
   xml::ParserCtxtPtr ctxt_;
+  bool notUtf8_ = false;
+  int continuations_ = 0;  // bytes still owed by a character begun in an earlier piece
 };
 
 }  // namespace tq3host::report

@@ -45,7 +45,7 @@ void ForEachEntry(const std::vector<LogPart>& parts, Use&& use) {
 std::optional<Position> LastStart(const std::vector<LogPart>& parts) {
   std::optional<Position> last;
   ForEachEntry(parts, [&](size_t part, LogEntry&& entry, uint64_t) {
-    if (entry.kind == EntryKind::Start) last = Position{part, entry.place.line};
+    if (entry.kind == LogLineKind::Start) last = Position{part, entry.place.line};
   });
   return last;
 }
@@ -149,7 +149,7 @@ ShiftSummary ReadShift(const std::vector<std::string>& logFiles, bool fromLastSt
       if (part < start->part || (part == start->part && entry.place.line < start->line)) return;
       started = true;
     }
-    if (first) beginsWithStart = entry.kind == EntryKind::Start;
+    if (first) beginsWithStart = entry.kind == LogLineKind::Start;
     first = false;
     gaps.Add(part, entry.logTime);
     if (!entry.logTime.empty()) {

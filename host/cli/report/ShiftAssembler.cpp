@@ -22,8 +22,24 @@ bool OrderDocument(const LogEntry& entry) {
 
 void ShiftAssembler::Add(LogEntry&& e) {
   ++entries_;
-  switch (e.kind) {
-    case EntryKind::Marker: {
+  if (!e.kind) {
+    // A title or record that cannot be read still takes its place, so the
+    // next text is not taken for it; the unreadable row follows its command.
+    if (command_ && expect_ != Expect::Nothing && !e.text.empty() && e.text[0] == '<')
+      expect_ = expect_ == Expect::Title ? Expect::Record : Expect::Nothing;
+    ShiftRow row;
+    row.kind = RowKind::Unreadable;
+    row.place = e.place;
+    row.logTime = e.logTime;
+    row.notes = {std::move(e.reason)};
+    row.cause = NoteCause::Of(e);
+    row.logText = std::move(e.text);
+    Hold(std::move(row));
+    Release(false);
+    return;
+  }
+  switch (*e.kind) {
+    case LogLineKind::Sent: {
       CloseCommand();
       Held held;
       held.row.kind = RowKind::Command;
@@ -32,6 +48,7 @@ void ShiftAssembler::Add(LogEntry&& e) {
       if (document_) held.fromDocument = std::move(*document_);
       document_.reset();
       held.row.notes = std::move(notes_);
+      held.row.cause = notesCause_;
       notes_.clear();
       held.open = true;
       held_.push_back(std::move(held));
@@ -39,7 +56,7 @@ void ShiftAssembler::Add(LogEntry&& e) {
       expect_ = Expect::Title;
       break;
     }
-    case EntryKind::Xml: {
+    case LogLineKind::Xml: {
       if (e.docs.empty()) break;
       // Outside a title command the module writes XML only as the document
       // it processes, whatever that document's root; within one, an order
@@ -60,18 +77,22 @@ void ShiftAssembler::Add(LogEntry&& e) {
       }
       break;
     }
-    case EntryKind::Printing:
+    case LogLineKind::Printing:
       CloseCommand();
       break;
-    case EntryKind::Failure: {
+    case LogLineKind::Failure:
+    case LogLineKind::ReceiveFailed:
+    case LogLineKind::HostCallDropped: {
       ShiftRow row;
       row.kind = RowKind::Failure;
       row.place = e.place;
       row.logTime = e.logTime;
-      // The sender reports 101 for the document it was processing.
-      if (e.code == 101 && document_ && !command_) {
+      row.cause = NoteCause::Of(e);
+      // The sender reports its code for the document it was processing.
+      if (e.kind == LogLineKind::Failure && e.code == kDocumentFailedCode && document_ && !command_) {
         row.facts = std::move(*document_);
         document_.reset();
+        if (!notes_.empty()) row.cause = notesCause_;
         row.notes = std::move(notes_);
         notes_.clear();
       }
@@ -81,7 +102,7 @@ void ShiftAssembler::Add(LogEntry&& e) {
       if (e.code != 0) held_.back().reportUntil = entries_ + kReportWindow;
       break;
     }
-    case EntryKind::ReportFailed: {
+    case LogLineKind::ReportFailed: {
       for (auto it = held_.rbegin(); it != held_.rend(); ++it) {
         if (it->row.kind == RowKind::Failure && it->code == e.code && it->reportUntil != 0) {
           it->row.notes.push_back(std::move(e.text));
@@ -95,38 +116,30 @@ void ShiftAssembler::Add(LogEntry&& e) {
       row.place = e.place;
       row.logTime = e.logTime;
       row.notes = {std::move(e.text)};
+      row.cause = NoteCause::Of(e);
       Hold(std::move(row));
       break;
     }
-    case EntryKind::TransformFailed:
+    case LogLineKind::TransformFailed:
       if (notes_.empty()) {
         notesPlace_ = e.place;
         notesTime_ = e.logTime;
+        notesCause_ = NoteCause::Of(e);
       }
       notes_.push_back(std::move(e.text));
       break;
-    case EntryKind::Start:
+    case LogLineKind::Start:
       CloseCommand();
       NotesAsFailure();
       document_.reset();
       ++starts_;
       break;
-    case EntryKind::Unreadable: {
-      // A title or record that cannot be read still takes its place, so the
-      // next text is not taken for it; the unreadable row follows its command.
-      if (command_ && expect_ != Expect::Nothing && !e.text.empty() && e.text[0] == '<')
-        expect_ = expect_ == Expect::Title ? Expect::Record : Expect::Nothing;
-      ShiftRow row;
-      row.kind = RowKind::Unreadable;
-      row.place = e.place;
-      row.logTime = e.logTime;
-      row.notes = {std::move(e.reason)};
-      row.logText = std::move(e.text);
-      Hold(std::move(row));
-      break;
-    }
-    case EntryKind::Received:
-    case EntryKind::Message:
+    case LogLineKind::Received:
+    case LogLineKind::PreviousInRoot:
+    case LogLineKind::DestroyBegin:
+    case LogLineKind::DestroyUnsent:
+    case LogLineKind::DestroyEnd:
+    case LogLineKind::LogDaysRefused:
       break;
   }
   Release(false);
@@ -158,6 +171,7 @@ void ShiftAssembler::NotesAsFailure() {
   row.place = notesPlace_;
   row.logTime = notesTime_;
   row.notes = std::move(notes_);
+  row.cause = notesCause_;
   notes_.clear();
   if (document_) row.facts = std::move(*document_);
   document_.reset();

@@ -54,6 +54,7 @@ class ShiftAssembler {
   std::optional<EventFacts> document_;
   // Transformations that failed for that document.
   std::vector<std::string> notes_;
+  NoteCause notesCause_;  // of the first of them
   LogPlace notesPlace_;
   std::string notesTime_;
   uint64_t starts_ = 0;

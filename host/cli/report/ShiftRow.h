@@ -66,6 +66,20 @@ struct RowWorth {
   std::optional<int64_t> Total() const;
 };
 
+// What a row's first note comes from: the kind of line the module wrote and
+// what that line names, or why the text cannot be read. The plain reason is
+// taken from it, never from the note's words.
+struct NoteCause {
+  std::optional<LogLineKind> kind;   // none: text the report cannot read
+  int32_t code = 0;                  // Failure and ReportFailed: the error code
+  std::optional<int32_t> situation;  // TransformFailed: the situation's stylesheet; none: the record's
+  Unreadable unreadable = Unreadable::UnknownLine;  // no kind: why
+
+  static NoteCause Of(const LogEntry& entry) {
+    return {entry.kind, entry.code, entry.situation, entry.unreadable};
+  }
+};
+
 struct ShiftRow {
   RowKind kind = RowKind::Command;
   LogPlace place;
@@ -74,6 +88,7 @@ struct ShiftRow {
   std::string title;               // indented XML; "" when the log holds none
   std::string record;              // indented XML; "" when the log holds none
   std::vector<std::string> notes;  // failures, and what could not be read
+  NoteCause cause;                 // of the first note
   std::string logText;             // an unreadable row: the text as the log holds it, cut when long
   std::vector<std::string> marks;  // the ids of the second-look marks that apply
   RowWorth worth;                  // filled once the row is complete, in the shift's order

@@ -48,7 +48,7 @@ class TFrameTestInterface : public tInterfaceCommon, public iTQ3XMLClient {
       const std::string name = platform::Utf16ToUtf8(arg);
       std::u16string answer;
       if (command == u"query") {
-        answer = platform::Utf8ToUtf16(SendXmlQuery(name));
+        answer = SendXmlQuery(name);
       } else if (command == u"intsys") {
         answer = DecimalText(GetIntSysParameter(0, name, -1));
       } else if (command == u"strsys") {

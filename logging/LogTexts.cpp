@@ -1,0 +1,3 @@
+#include "logging/LogTexts.h"
+
+constinit const TLogTexts kLogTexts{};
