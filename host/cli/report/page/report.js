@@ -10,6 +10,8 @@
 (function () {
   'use strict';
   var PAGE_ROWS = 200;
+  // Paper takes at most this many rows; the CSV holds them all.
+  var PRINT_ROWS = 5000;
   var SORTS = ['number', 'time', 'station', 'event', 'person', 'table', 'sum', 'worth', 'changes', 'marks'];
   var COLUMNS = [['#', 'num', 'number'], ['Event time', 'time', 'time'], ['Station', 'station', 'station'],
     ['Event', 'event', 'event'], ['Person', 'person', 'person'], ['Table / order', 'table', 'table'],
@@ -85,6 +87,46 @@
   }
   function bdi(text, className) { return el('bdi', className || null, text); }
   function isolated(text) { return '\u2068' + text + '\u2069'; }
+  // A plain-language text from the writer marks each name in it with U+2068
+  // and U+2069 (PlainWords.h); each name goes into a bdi of its own, the
+  // isolates a name holds itself staying inside it.
+  function textParts(text) {
+    var parts = [];
+    var plain = '';
+    var name = '';
+    var depth = 0;
+    for (var i = 0; i < text.length; i++) {
+      var c = text.charAt(i);
+      var opens = c >= '\u2066' && c <= '\u2068';
+      if (depth === 0 && c === '\u2068') {
+        if (plain) parts.push([plain, false]);
+        plain = '';
+        depth = 1;
+      } else if (depth === 1 && c === '\u2069') {
+        parts.push([name, true]);
+        name = '';
+        depth = 0;
+      } else if (depth > 0) {
+        depth += opens ? 1 : c === '\u2069' ? -1 : 0;
+        name += c;
+      } else {
+        plain += c;
+      }
+    }
+    if (name) parts.push([name, true]);
+    if (plain) parts.push([plain, false]);
+    return parts;
+  }
+  function plainWords(text) {
+    return textParts(text).map(function (p) { return p[0]; }).join('');
+  }
+  function wordsElement(tag, className, text) {
+    var e = el(tag, className);
+    textParts(text).forEach(function (p) {
+      e.appendChild(p[1] ? bdi(p[0]) : document.createTextNode(p[0]));
+    });
+    return e;
+  }
   function money(hundredths) {
     if (hundredths === null || hundredths === undefined) return '';
     var minus = hundredths < 0;
@@ -121,9 +163,22 @@
     var n = Number(text);
     return n <= limit ? n : 0;
   }
-  function amountText(text) {
-    return typeof text === 'string' && /^-?[0-9]{1,9}([.][0-9]{1,2})?$/.test(text) ? text : '';
+  // An amount as people write it: "100.50", "100,50", "1 000", "1 000,50",
+  // "1,000.50". A point or comma before one or two last digits marks the
+  // cents; blanks, or points and commas before groups of three digits,
+  // group the thousands. Gives the amount as "1000.50", "" for no amount,
+  // null for a text that is none.
+  function readAmount(text) {
+    if (typeof text !== 'string') return '';
+    var t = text.trim();
+    if (t === '') return '';
+    var m = /^(-?)([0-9]{1,3}(?:[ \u00a0\u202f.,'][0-9]{3})*|[0-9]+)(?:[.,]([0-9]{1,2}))?$/.exec(t);
+    if (!m) return null;
+    var whole = m[2].replace(/[^0-9]/g, '').replace(/^0+(?=[0-9])/, '');
+    if (whole.length > 9) return null;
+    return m[1] + whole + (m[3] ? '.' + m[3] : '');
   }
+  function amountText(text) { return readAmount(text) || ''; }
   function toHundredths(text) { return text === '' ? null : Math.round(Number(text) * 100); }
   function fragmentParameters() {
     try {
@@ -203,7 +258,8 @@
       var parts = [r[ROW.number], r[ROW.eventTime], r[ROW.written], r[ROW.writtenAfter], rowStation(r),
         eventText(r), r[ROW.documentName], r[ROW.person], r[ROW.manager], r[ROW.table], r[ROW.order],
         money(r[ROW.sum]), money(r[ROW.worth]), r[ROW.reason], r[ROW.place]];
-      parts = parts.concat(r[ROW.changes], r[ROW.notes], r[ROW.marks].map(function (m) { return markLabels[m]; }));
+      parts = parts.concat(r[ROW.changes].map(plainWords), r[ROW.notes],
+        r[ROW.marks].map(function (m) { return markLabels[m]; }));
       shownText[i] = parts.join('\n').toLowerCase();
     }
     return shownText[i];
@@ -235,7 +291,7 @@
       case 'table': return r[ROW.table].toLowerCase();
       case 'sum': return r[ROW.sum] === null ? -Infinity : r[ROW.sum];
       case 'worth': return r[ROW.worth] === null ? -Infinity : Math.abs(r[ROW.worth]);
-      case 'changes': return r[ROW.changes].join('\n').toLowerCase();
+      case 'changes': return r[ROW.changes].map(plainWords).join('\n').toLowerCase();
       case 'marks': return r[ROW.marks].filter(function (m) { return state.second.indexOf(m) >= 0; }).length;
       default: return r[ROW.number];
     }
@@ -293,9 +349,10 @@
     thead.appendChild(head);
     return thead;
   }
-  function countCell(worth, value, filters) {
+  function countCell(worth, label, value, filters) {
     var td = el('td', 'num');
     td.dataset.worth = worth;
+    td.dataset.label = label;
     td.dataset.value = String(value);
     if (value) td.appendChild(el('a', null, value)).href = linkTo(filters);
     return td;
@@ -303,6 +360,7 @@
   function moneyCell(w, t, filters) {
     var td = el('td', 'money');
     td.dataset.worth = w[0];
+    td.dataset.label = w[2];
     td.dataset.value = String(t[w[0]]);
     if (t[w[0] + 'Rows']) {
       var a = el('a', null, money(t[w[0]]));
@@ -322,13 +380,9 @@
     nameCell.appendChild(el('a')).appendChild(bdi(name));
     nameCell.firstChild.href = linkTo(only);
     tr.appendChild(nameCell);
-    var count = el('td', 'num');
-    count.dataset.worth = 'rows';
-    count.dataset.value = String(t.rows);
-    count.appendChild(el('a', null, t.rows)).href = linkTo(only);
-    tr.appendChild(count);
+    tr.appendChild(countCell('rows', 'Rows', t.rows, only));
     WORTH.forEach(function (w) { tr.appendChild(moneyCell(w, t, only)); });
-    tr.appendChild(countCell('drawer', t.drawer, Object.assign({ kind: '6' }, only)));
+    tr.appendChild(countCell('drawer', 'Drawer openings', t.drawer, Object.assign({ kind: '6' }, only)));
     return tr;
   }
   function totalsTable(caption, filterName, column, keyOf, nameOf, sortKeys) {
@@ -364,7 +418,7 @@
     return p;
   }
   function coverageNotice() {
-    var coverage = el('p', 'notice', summary[SUMMARY.coverage]);
+    var coverage = wordsElement('p', 'notice', summary[SUMMARY.coverage]);
     coverage.id = 'coverage';
     return coverage;
   }
@@ -428,7 +482,26 @@
     input.type = 'text';
     input.inputMode = 'decimal';
     input.size = 7;
+    var problem = el('span', 'problem');
+    problem.id = id + '-problem';
+    problem.setAttribute('role', 'alert');
+    input.setAttribute('aria-describedby', problem.id);
+    input.parentNode.after(problem);
     return input;
+  }
+  // An amount typed: its value, or in place a word that it is none.
+  function takeAmount(input) {
+    var amount = readAmount(input.value);
+    var problem = document.getElementById(input.id + '-problem');
+    if (amount === null) {
+      input.setAttribute('aria-invalid', 'true');
+      problem.textContent = 'cannot read \u201c' + input.value.trim() +
+        '\u201d as an amount (write 100.50, 100,50 or 1 000); not filtered by it';
+      return '';
+    }
+    input.removeAttribute('aria-invalid');
+    problem.textContent = '';
+    return amount;
   }
   function personOptions() {
     var persons = {};
@@ -500,8 +573,10 @@
     ui.mark.value = state.mark;
     ui.worth.value = state.worth;
     ui.look.checked = state.look;
-    ui.min.value = state.min;
-    ui.max.value = state.max;
+    [ui.min, ui.max].forEach(function (input) {
+      input.value = state[input.id];
+      takeAmount(input);
+    });
     Object.keys(ui.second).forEach(function (id) { ui.second[id].checked = state.second.indexOf(id) >= 0; });
     if (ui.search.value !== state.q) ui.search.value = state.q;
   }
@@ -603,7 +678,7 @@
     if (r[ROW.reason]) td.appendChild(el('p', 'reason', r[ROW.reason]));
     if (r[ROW.changes].length) {
       var changes = el('ul', 'changes');
-      r[ROW.changes].forEach(function (c) { changes.appendChild(el('li')).appendChild(bdi(c)); });
+      r[ROW.changes].forEach(function (c) { changes.appendChild(wordsElement('li', null, c)); });
       td.appendChild(changes);
     }
     if (r[ROW.notes].length) {
@@ -664,12 +739,74 @@
     cell(tr, 'sum', 'Sum').textContent = money(r[ROW.sum]);
     cell(tr, 'worth', 'Worth').textContent = money(r[ROW.worth]);
     var changes = cell(tr, 'changes', 'What changed');
-    r[ROW.changes].forEach(function (c) { changes.appendChild(el('span', 'change')).appendChild(bdi(c)); });
+    r[ROW.changes].forEach(function (c) { changes.appendChild(wordsElement('span', 'change', c)); });
     marksCell(tr, r);
     return tr;
   }
 
   // ---- Layout: the table of rows, its pages, and what redraws them
+
+  // Paper says which rows it holds: the filters in words and the count.
+  function buildPrintView(main) {
+    ui.printView = el('div', 'print-only');
+    ui.printView.id = 'print-view';
+    main.appendChild(ui.printView);
+  }
+  function filterWords() {
+    var words = [];
+    function add(label, text, name) {
+      var part = el('span', null, label + ' ');
+      part.appendChild(name ? bdi(text) : document.createTextNode(text));
+      words.push(part);
+    }
+    if (state.person) add('person', state.person, true);
+    if (state.station) add('station', stationText(state.station), true);
+    if (state.kind) add('event', kindLabel(state.kind, kindNames[state.kind]), false);
+    if (state.mark) add('mark', markLabels[state.mark], false);
+    if (state.worth) {
+      add('with', WORTH.filter(function (w) { return w[0] === state.worth; })[0][2].toLowerCase(), false);
+    }
+    if (state.min) add('worth at least', money(toHundredths(state.min)), false);
+    if (state.max) add('worth at most', money(toHundredths(state.max)), false);
+    if (state.look) {
+      add('second look only:', state.second.map(function (m) { return markLabels[m]; }).join(', ') || 'no mark',
+        false);
+    }
+    if (state.q) add('text', '\u201c' + state.q + '\u201d', true);
+    return words;
+  }
+  function renderPrintView() {
+    var words = filterWords();
+    var line = el('p', 'view');
+    if (!words.length) {
+      line.textContent = 'All ' + rows.length + ' rows of the shift, unfiltered.';
+    } else {
+      line.appendChild(document.createTextNode(filtered.length + ' of ' + rows.length + ' rows, filtered by '));
+      words.forEach(function (w, i) {
+        if (i) line.appendChild(document.createTextNode('; '));
+        line.appendChild(w);
+      });
+      line.appendChild(document.createTextNode('. The totals above are the whole shift\'s.'));
+    }
+    var sortedBy = state.sort.replace(/^-/, '');
+    if (sortedBy) {
+      var column = COLUMNS.filter(function (c) { return c[2] === sortedBy; })[0][0];
+      line.appendChild(document.createTextNode(' Sorted by ' + column.toLowerCase() +
+        (state.sort.charAt(0) === '-' ? ', highest first.' : ', lowest first.')));
+    }
+    ui.printView.replaceChildren(line);
+  }
+  // The rows paper leaves out, in a line after the last printed one.
+  function notPrintedRow() {
+    var more = filtered.length - PRINT_ROWS;
+    var tr = el('tr', 'not-printed');
+    var td = el('td', null, 'The first ' + PRINT_ROWS + ' of these ' + filtered.length + ' rows are printed; ' +
+      more + ' more ' + (more === 1 ? 'is' : 'are') + ' not. The CSV of this report (tq3host report --csv) ' +
+      'holds every row.');
+    td.colSpan = COLUMNS.length;
+    tr.appendChild(td);
+    return tr;
+  }
 
   function buildTable(main) {
     var table = el('table', 'rows');
@@ -735,8 +872,11 @@
   function render() {
     var pages = Math.max(1, Math.ceil(filtered.length / PAGE_ROWS));
     if (state.page > pages) state.page = pages;
-    renderRows(printing ? filtered : filtered.slice((state.page - 1) * PAGE_ROWS, state.page * PAGE_ROWS));
+    renderRows(printing ? filtered.slice(0, PRINT_ROWS)
+      : filtered.slice((state.page - 1) * PAGE_ROWS, state.page * PAGE_ROWS));
+    if (printing && filtered.length > PRINT_ROWS) ui.body.appendChild(notPrintedRow());
     renderCounts(pages);
+    renderPrintView();
     renderSort();
   }
   // A row asked for by the fragment is shown on its page.
@@ -778,8 +918,8 @@
     onChange(ui.mark, function () { state.mark = ui.mark.value; });
     onChange(ui.worth, function () { state.worth = ui.worth.value; });
     onChange(ui.look, function () { state.look = ui.look.checked; });
-    onChange(ui.min, function () { state.min = amountText(ui.min.value.trim()); });
-    onChange(ui.max, function () { state.max = amountText(ui.max.value.trim()); });
+    onChange(ui.min, function () { state.min = takeAmount(ui.min); });
+    onChange(ui.max, function () { state.max = takeAmount(ui.max); });
     Object.keys(ui.second).forEach(function (id) {
       onChange(ui.second[id], function () {
         state.second = markTable.map(function (m) { return m[MARK.id]; })
@@ -828,7 +968,8 @@
       pageOfRow();
       render();
     });
-    // Print gives every row the filters keep, not only the page shown.
+    // Print gives every row the filters keep (up to PRINT_ROWS), not only
+    // the page shown.
     window.addEventListener('beforeprint', function () {
       printing = true;
       render();
@@ -845,6 +986,7 @@
     buildHeader();
     var main = document.getElementById('report');
     buildControls(main);
+    buildPrintView(main);
     buildTable(main);
     buildPages(main);
     listenToFilters();
