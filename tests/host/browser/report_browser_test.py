@@ -248,6 +248,23 @@ def hostile_shift(args, browser, check):
     check.equal(by_key["3"][1]["cells"].get("person"), "Line\n24.12.2026 09:00:00:000 Error 101: forged",
                 "a forged time stamp inside a name stays part of the name")
 
+    # Rows without a person or a station have totals of their own, and every row is in the shift's.
+    with cdp.Chromium(args.chromium, args.work) as c:
+        c.open(url(page))
+        for by in ("person", "station"):
+            totals = c.evaluate(TOTALS % by)
+            without = sorted(str(r["n"]) for r in view.rows if not r["cells"].get(by))
+            nobody = [t for t in totals if t["key"] == ""]
+            check.equal([t["rows"] for t in nobody], [len(without)], "the no-%s total's rows" % by)
+            check.equal(totals[-1]["key"], "shift", "the shift total last, by " + by)
+            check.equal(totals[-1]["rows"], len(view.rows), "the shift total holds every row, by " + by)
+            c.evaluate("location.hash = document.querySelector('#totals-%s tr.nobody td.name a').getAttribute('href')"
+                       .replace("%s", by))
+            c.wait("document.getElementById('shown').textContent.indexOf('%d of') === 0" % len(without))
+            check.equal(sorted(c.evaluate(SHOWN_ROW_NUMBERS)), without, "the no-%s total's link gives its rows" % by)
+            check.equal(c.evaluate("document.getElementById('%s').selectedOptions[0].text" % by),
+                        "no %s (%d)" % (by, len(without)), "the %s filter shows the choice of no %s" % (by, by))
+
     view = browser.open(page, "q=" + urllib.parse.quote("<script>"))
     no_script_ran(view, check, "#q=<script>")
     check.equal(sorted(r["key"] for r in view.rows), ["11", "21"], "rows found for <script>")
@@ -328,6 +345,51 @@ def write_supervisor_shift(args):
     return docs, log
 
 
+def page_data(text):
+    """The positions of the page's fields by name ({"ROW": {"number": 0, ...}, ...}), from its script."""
+    return {name: {k: int(v) for k, v in re.findall(r"(\w+): (\d+)", fields)}
+            for name, fields in re.findall(r"var (\w+) = \{([^}]*)\};", text)}
+
+
+def in_script(value):
+    return json.dumps(value).replace("<", "\\u003c").replace(">", "\\u003e").replace("&", "\\u0026")
+
+
+def rewritten(page, out, summary=None, rows=None):
+    """The page with summary fields and row fields set as a writer would give them: the page's own
+    rendering of data that other parts of the report write."""
+    with open(page, encoding="utf-8") as f:
+        text = f.read()
+    fields = page_data(text)
+
+    def summary_block(m):
+        data = json.loads(m.group(2))
+        for name, value in (summary or {}).items():
+            data[fields["SUMMARY"][name]] = value
+        return m.group(1) + in_script(data) + m.group(3)
+
+    def rows_block(m):
+        data = json.loads(m.group(2))
+        for row in data:
+            for name, value in (rows or {}).get(row[fields["ROW"]["number"]], {}).items():
+                row[fields["ROW"][name]] = value
+        return m.group(1) + in_script(data) + m.group(3)
+
+    text = re.sub(r'(<script type="application/json" id="summary-data">)(.*?)(</script>)', summary_block, text,
+                  flags=re.S)
+    text = re.sub(r'(<script type="application/json" class="rows">)(.*?)(</script>)', rows_block, text, flags=re.S)
+    with open(out, "w", encoding="utf-8") as f:
+        f.write(text)
+    return out
+
+
+TOTALS = """Array.from(document.querySelectorAll('#totals-%s tr')).filter(function (tr) {
+    return tr.querySelector('td'); }).map(function (tr) {
+    var t = {key: tr.classList.contains('shift-total') ? 'shift' : tr.dataset.key};
+    tr.querySelectorAll('td[data-worth]').forEach(function (td) { t[td.dataset.worth] = Number(td.dataset.value); });
+    return t; })"""
+
+
 def url(page, fragment=""):
     return pathlib.Path(page).resolve().as_uri() + ("#" + fragment if fragment else "")
 
@@ -339,6 +401,41 @@ def only_the_page(browser, page, check, what):
 
 SHOWN_ROWS = "Array.from(document.querySelectorAll('tr.row')).map(function (tr) { return tr.dataset.n; }).length"
 SHOWN = "document.getElementById('shown').textContent"
+SHOWN_ROW_NUMBERS = "Array.from(document.querySelectorAll('tr.row')).map(function (tr) { return tr.dataset.n; })"
+
+
+def given_data(args, page, check, anna):
+    """What the page shows of the log levels, the notices about the log files, a log partly at level 1,
+    and a surcharge, as the writer gives them."""
+    notice = "The log file \u2068%s.tx1\u2069 is missing between two that are read." % RTL_STATION
+    given = rewritten(page, os.path.join(args.work, "given.html"),
+                      summary={"levels": [1, 1, 256, 256], "incomplete": True,
+                               "notices": [notice, "The logs have no lines from 10:00 to 11:00."]},
+                      rows={6: {"surcharges": 35}})
+    with cdp.Chromium(args.chromium, args.work) as c:
+        c.open(url(given))
+        seen = c.evaluate("""({levels: document.getElementById('levels').textContent,
+            heading: document.querySelector('.totals-section h2').textContent,
+            notices: Array.from(document.querySelectorAll('#notices li')).map(function (li) { return li.textContent; }),
+            name: document.querySelector('#notices li bdi').textContent,
+            surcharges: Array.from(document.querySelectorAll('#totals-person tr td[data-worth=surcharges]'))
+              .map(function (td) { return td.textContent; })})""")
+        check.equal(seen, {"levels": "Log levels 1 (titles only), then 256 (the documents)",
+                           "heading": "Totals: voids and discounts are incomplete, as part of the log was written "
+                                      "at level 1, which keeps only the titles",
+                           "notices": [notice.replace("\u2068", "").replace("\u2069", ""),
+                                       "The logs have no lines from 10:00 to 11:00."],
+                           "name": RTL_STATION + ".tx1", "surcharges": ["0.35 (1)", "", "0.35 (1)"]},
+                    "levels, notices, the incomplete note and a surcharge as the page shows them")
+        c.open(url(given, "worth=surcharges"))
+        check.equal(c.evaluate(SHOWN_ROW_NUMBERS), ["6"], "the surcharge total's rows")
+    for levels, words in [([], "Log level not known: the logs read hold no start of the module"),
+                          ([0], "Log level 0 (no money)"), ([2, 2], "Log level 2 (the documents)"),
+                          ([256, 1], "Log levels 256 (the documents), then 1 (titles only)")]:
+        view = Browser(args.chromium, args.work).open(
+            rewritten(page, os.path.join(args.work, "levels.html"), summary={"levels": levels}))
+        check.equal(view.ids.get("levels"), words, "the levels %r in words" % levels)
+        check.true("incomplete" not in view.ids, "no incomplete note for a log wholly at level 2 or more")
 
 
 def supervisor_shift(args, browser, check):
@@ -360,11 +457,12 @@ def supervisor_shift(args, browser, check):
             tr.querySelectorAll('td[data-worth]').forEach(function (td) { t[td.dataset.worth] = Number(td.dataset.value); });
             return t; })""")
         check.equal(totals, [{"person": "Anna Petrova", "rows": anna, "takings": 750, "voids": 1700, "discounts": 100,
-                              "deletedOrder": 0, "deletedPrecheck": 0, "drawer": 1},
+                              "surcharges": 0, "deletedOrder": 0, "deletedPrecheck": 0, "drawer": 1},
                              {"person": RTL_PERSON, "rows": total - anna, "takings": 0, "voids": 0, "discounts": 0,
-                              "deletedOrder": 1240, "deletedPrecheck": 0, "drawer": 0}], "totals by person")
+                              "surcharges": 0, "deletedOrder": 1240, "deletedPrecheck": 0, "drawer": 0}],
+                    "totals by person")
         # Every total is a link to its rows, and the rows' worth adds up to it.
-        links = c.evaluate("""Array.from(document.querySelectorAll('#totals-person td.money a')).map(function (a) {
+        links = c.evaluate("""Array.from(document.querySelectorAll('#totals-person tbody td.money a')).map(function (a) {
             return [a.getAttribute('href'), Math.round(Number(a.textContent) * 100)]; })""")
         check.equal(len(links), 4, "totals with a value")
         for href, value in links:
@@ -485,7 +583,7 @@ def supervisor_shift(args, browser, check):
               });
             });
             return out; })()""")
-        check.equal(phone, {"wide": 390, "scrolling": [], "off": [], "totals": 14, "broken": []},
+        check.equal(phone, {"wide": 390, "scrolling": [], "off": [], "totals": 26, "broken": []},
                     "390 px: every total on screen, no sideways scrolling, no word broken inside")
 
         # Paper at the width of a page: the Marks column fits.
@@ -496,7 +594,7 @@ def supervisor_shift(args, browser, check):
             document.querySelectorAll('tr.row td.marks .mark').forEach(function (m) {
               if (m.getBoundingClientRect().right > wide) out.cut.push(m.textContent); });
             return out; })()""")
-        check.equal(fits, {"wide": True, "cut": []}, "printed at 720 px: the rows fit, the Marks column whole")
+        check.equal(fits, {"wide": True, "cut": []}, "printed at 720 px: the page fits, the Marks column whole")
 
         c.open(url(page), width=390, height=844, mobile=True)
         phone = c.evaluate("""(function () {
@@ -524,6 +622,20 @@ def supervisor_shift(args, browser, check):
     with open(table, newline="", encoding="utf-8") as f:
         records = list(csv.DictReader(f))
     check.equal(len(records), total, "CSV rows")
+    # The shift total is the sum of the rows, and of each table's totals.
+    columns = {"takings": "takings", "voids": "voids", "discounts": "discounts", "deletedOrder": "deleted order",
+               "deletedPrecheck": "deleted pre-check"}
+    rows_sum = {"key": "shift", "rows": len(records), "drawer": sum(1 for d in docs if d[0] == 6)}
+    rows_sum.update({k: sum(round(float(r[v] or 0) * 100) for r in records) for k, v in columns.items()})
+    rows_sum["surcharges"] = 0
+    with cdp.Chromium(args.chromium, args.work) as c:
+        c.open(url(page))
+        for by in ("person", "station"):
+            totals = c.evaluate(TOTALS % by)
+            check.equal(totals[-1], rows_sum, "the shift total by %s is the sum of the rows" % by)
+            check.equal({k: sum(t[k] for t in totals[:-1]) for k in rows_sum if k != "key"},
+                        {k: v for k, v in rows_sum.items() if k != "key"}, "the %s totals add up to the shift's" % by)
+    given_data(args, page, check, anna)
     check.equal([r["what changed"] for r in records if r["voids"]],
                 ["Fish & Chips lowered from 3 to 1: 2 x 8.50 = 17.00, confirmed by Irina; Order sum 25.50 -> 8.50"],
                 "CSV: what changed")

@@ -65,7 +65,8 @@
     summary[SUMMARY.kinds].forEach(function (k) { kindNames[k[KIND.key]] = k[KIND.name]; });
     summary[SUMMARY.stations].forEach(function (s) { stationNames[s[STATION.code]] = s[STATION.name]; });
     WORTH = [['takings', ROW.takings, 'Takings'], ['voids', ROW.voids, 'Voids'],
-      ['discounts', ROW.discounts, 'Discounts'], ['deletedOrder', ROW.deletedOrder, 'Deleted orders'],
+      ['discounts', ROW.discounts, 'Discounts'], ['surcharges', ROW.surcharges, 'Surcharges'],
+      ['deletedOrder', ROW.deletedOrder, 'Deleted orders'],
       ['deletedPrecheck', ROW.deletedPrecheck, 'Deleted pre-checks']];
     WORTH.forEach(function (w) { worthField[w[0]] = w[1]; });
   }
@@ -155,8 +156,8 @@
   // ---- The view, as the fragment holds it
 
   function emptyState() {
-    return { station: '', kind: '', person: '', mark: '', worth: '', look: false, second: defaultLook.slice(),
-      min: '', max: '', q: '', sort: '', page: 1, row: 0 };
+    return { station: '', noStation: false, kind: '', person: '', noPerson: false, mark: '', worth: '', look: false,
+      second: defaultLook.slice(), min: '', max: '', q: '', sort: '', page: 1, row: 0 };
   }
   function wholeNumber(text, limit) {
     if (typeof text !== 'string' || !/^[0-9]{1,9}$/.test(text)) return 0;
@@ -190,9 +191,11 @@
   function readFragment() {
     var p = fragmentParameters();
     state = emptyState();
-    state.station = p.get('station') || '';
+    state.noStation = p.get('nostation') === '1';
+    state.station = state.noStation ? '' : p.get('station') || '';
     state.kind = p.get('kind') || '';
-    state.person = p.get('person') || '';
+    state.noPerson = p.get('noperson') === '1';
+    state.person = state.noPerson ? '' : p.get('person') || '';
     state.mark = markLabels[p.get('mark')] ? p.get('mark') : '';
     state.worth = worthField[p.get('worth')] !== undefined ? p.get('worth') : '';
     state.look = p.get('look') === '1';
@@ -212,8 +215,10 @@
   function fragmentOf(s) {
     var p = new URLSearchParams();
     if (s.station) p.set('station', s.station);
+    if (s.noStation) p.set('nostation', '1');
     if (s.kind) p.set('kind', s.kind);
     if (s.person) p.set('person', s.person);
+    if (s.noPerson) p.set('noperson', '1');
     if (s.mark) p.set('mark', s.mark);
     if (s.worth) p.set('worth', s.worth);
     if (s.look) p.set('look', '1');
@@ -274,6 +279,8 @@
   function matches(i, needle, min, max) {
     var r = rows[i];
     if (state.station && r[ROW.station] !== state.station) return false;
+    if (state.noStation && r[ROW.station]) return false;
+    if (state.noPerson && r[ROW.person]) return false;
     if (state.kind && r[ROW.key] !== state.kind) return false;
     if (state.person && r[ROW.person] !== state.person) return false;
     if (state.mark && r[ROW.marks].indexOf(state.mark) < 0) return false;
@@ -318,28 +325,48 @@
 
   // ---- Totals
 
+  // Every row counts in one total of each table: its person's (station's),
+  // or the one of rows without a person (station), keyed "".
+  function emptyTotal() {
+    var t = { rows: 0, drawer: 0 };
+    WORTH.forEach(function (w) { t[w[0]] = 0; t[w[0] + 'Rows'] = 0; });
+    return t;
+  }
+  function addToTotal(t, r) {
+    t.rows++;
+    if (r[ROW.key] === '6') t.drawer++;
+    WORTH.forEach(function (w) {
+      if (r[w[1]]) {
+        t[w[0]] += r[w[1]];
+        t[w[0] + 'Rows']++;
+      }
+    });
+  }
   function totalsOf(keyOf) {
     var totals = {};
     var order = [];
     rows.forEach(function (r) {
-      var key = keyOf(r);
-      if (!key) return;
-      var t = totals[key];
-      if (!t) {
-        t = totals[key] = { rows: 0, drawer: 0 };
-        WORTH.forEach(function (w) { t[w[0]] = 0; t[w[0] + 'Rows'] = 0; });
+      var key = keyOf(r) || '';
+      if (!totals[key]) {
+        totals[key] = emptyTotal();
         order.push(key);
       }
-      t.rows++;
-      if (r[ROW.key] === '6') t.drawer++;
-      WORTH.forEach(function (w) {
-        if (r[w[1]]) {
-          t[w[0]] += r[w[1]];
-          t[w[0] + 'Rows']++;
-        }
-      });
+      addToTotal(totals[key], r);
     });
     return { totals: totals, order: order };
+  }
+  function shiftTotal() {
+    var t = emptyTotal();
+    rows.forEach(function (r) { addToTotal(t, r); });
+    return t;
+  }
+  var NOBODY = { person: ['noPerson', 'no person'], station: ['noStation', 'no station'] };
+  // The filter of one total's rows.
+  function onlyOf(filterName, key) {
+    var only = {};
+    if (key === null) return only;
+    only[key === '' ? NOBODY[filterName][0] : filterName] = key === '' ? true : key;
+    return only;
   }
   function totalsHead(column) {
     var head = el('tr');
@@ -372,10 +399,9 @@
     return td;
   }
   function totalsRow(filterName, key, t, name) {
-    var tr = el('tr');
-    tr.dataset.key = key;
-    var only = {};
-    only[filterName] = key;
+    var tr = el('tr', key === '' ? 'nobody' : key === null ? 'shift-total' : null);
+    if (key !== null) tr.dataset.key = key;
+    var only = onlyOf(filterName, key);
     var nameCell = el('td', 'name');
     nameCell.appendChild(el('a')).appendChild(bdi(name));
     nameCell.firstChild.href = linkTo(only);
@@ -394,18 +420,34 @@
     table.appendChild(el('caption', null, caption));
     table.appendChild(totalsHead(column));
     var body = el('tbody');
-    keys.forEach(function (key) { body.appendChild(totalsRow(filterName, key, all.totals[key], nameOf(key))); });
+    keys.forEach(function (key) {
+      var name = key === '' ? NOBODY[filterName][1] : nameOf(key);
+      body.appendChild(totalsRow(filterName, key, all.totals[key], name));
+    });
     table.appendChild(body);
+    var foot = el('tfoot');
+    foot.appendChild(totalsRow(filterName, null, shiftTotal(), 'Whole shift'));
+    table.appendChild(foot);
     return table;
+  }
+  // Rows without a person (station) come after every named one.
+  function namedFirst(order) {
+    return function (a, b) { return (a === '') - (b === '') || order(a, b); };
   }
   function byText(a, b) { return a < b ? -1 : a > b ? 1 : 0; }
   function totalsSection() {
     var section = el('section', 'totals-section');
-    section.appendChild(el('h2', null, 'Totals'));
+    var heading = section.appendChild(el('h2', null, 'Totals'));
+    if (summary[SUMMARY.incomplete]) {
+      var note = el('span', 'incomplete', ': voids and discounts are incomplete, as part of the log was written ' +
+        'at level 1, which keeps only the titles');
+      note.id = 'incomplete';
+      heading.appendChild(note);
+    }
     section.appendChild(totalsTable('By person', 'person', 'Person', function (r) { return r[ROW.person]; },
-      function (key) { return key; }, byText));
+      function (key) { return key; }, namedFirst(byText)));
     section.appendChild(totalsTable('By station', 'station', 'Station', function (r) { return r[ROW.station]; },
-      stationText, function (a, b) { return (Number(a) || 0) - (Number(b) || 0) || byText(a, b); }));
+      stationText, namedFirst(function (a, b) { return (Number(a) || 0) - (Number(b) || 0) || byText(a, b); })));
     return section;
   }
 
@@ -416,6 +458,28 @@
     p.appendChild(el('span', 'clock', label + ' '));
     p.appendChild(document.createTextNode(from ? from + ' \u2013 ' + to : 'none in the log'));
     return p;
+  }
+  // What the log level leaves in the log, in words.
+  var LEVEL_WORDS = { 0: 'no money', 1: 'titles only', 2: 'the documents', 256: 'the documents' };
+  function levelWords(level) {
+    return String(level) + (LEVEL_WORDS[level] ? ' (' + LEVEL_WORDS[level] + ')' : '');
+  }
+  // The level of every start read, one word for each run of the same level.
+  function levelsLine() {
+    var levels = summary[SUMMARY.levels];
+    var runs = levels.filter(function (level, i) { return i === 0 || levels[i - 1] !== level; });
+    var p = el('p', 'span');
+    p.id = 'levels';
+    p.appendChild(el('span', 'clock', (runs.length > 1 ? 'Log levels' : 'Log level') + ' '));
+    p.appendChild(document.createTextNode(runs.length ? runs.map(levelWords).join(', then ')
+      : 'not known: the logs read hold no start of the module'));
+    return p;
+  }
+  function noticeList() {
+    var list = el('ul', 'notices');
+    list.id = 'notices';
+    summary[SUMMARY.notices].forEach(function (text) { list.appendChild(wordsElement('li', 'notice', text)); });
+    return list;
   }
   function coverageNotice() {
     var coverage = wordsElement('p', 'notice', summary[SUMMARY.coverage]);
@@ -454,7 +518,9 @@
     var header = document.getElementById('summary');
     header.appendChild(span('Event time', summary[SUMMARY.first], summary[SUMMARY.last]));
     header.appendChild(span('Written', summary[SUMMARY.firstWritten], summary[SUMMARY.lastWritten]));
+    header.appendChild(levelsLine());
     if (summary[SUMMARY.coverage]) header.appendChild(coverageNotice());
+    if (summary[SUMMARY.notices].length) header.appendChild(noticeList());
     if (summary[SUMMARY.first]) {
       document.title = 'Shift report ' + summary[SUMMARY.first] + ' \u2013 ' + summary[SUMMARY.last];
     }
@@ -508,11 +574,34 @@
     rows.forEach(function (r) { if (r[ROW.person]) persons[r[ROW.person]] = (persons[r[ROW.person]] || 0) + 1; });
     return Object.keys(persons).sort().map(function (p) { return [isolated(p) + ' (' + persons[p] + ')', p]; });
   }
+  // The choice of the rows without a person (station): an option of its
+  // own, told apart from "all" by its mark, not by a value a name could have.
+  function noneOption(s, field, filterName) {
+    var count = rows.filter(function (r) { return !r[field]; }).length;
+    if (!count) return;
+    var option = new Option(NOBODY[filterName][1] + ' (' + count + ')', '');
+    option.dataset.none = '1';
+    s.appendChild(option);
+  }
+  function chooseIn(s, value, none) {
+    if (!none) {
+      s.value = value;
+      return;
+    }
+    var option = s.querySelector('option[data-none]');
+    s.selectedIndex = option ? option.index : 0;
+  }
+  function chosenNone(s) {
+    var option = s.options[s.selectedIndex];
+    return !!(option && option.dataset.none);
+  }
   function selects(controls) {
     ui.person = select(controls, 'Person', 'person', personOptions());
+    noneOption(ui.person, ROW.person, 'person');
     ui.station = select(controls, 'Station', 'station', summary[SUMMARY.stations].map(function (s) {
       return [isolated(stationText(s[STATION.code])) + ' (' + s[STATION.rows] + ')', s[STATION.code]];
     }));
+    noneOption(ui.station, ROW.station, 'station');
     ui.kind = select(controls, 'Event', 'kind', summary[SUMMARY.kinds].map(function (k) {
       return [kindLabel(k[KIND.key], k[KIND.name]) + ' (' + k[KIND.rows] + ')', k[KIND.key]];
     }));
@@ -567,8 +656,8 @@
     main.appendChild(controls);
   }
   function showControls() {
-    ui.person.value = state.person;
-    ui.station.value = state.station;
+    chooseIn(ui.person, state.person, state.noPerson);
+    chooseIn(ui.station, state.station, state.noStation);
     ui.kind.value = state.kind;
     ui.mark.value = state.mark;
     ui.worth.value = state.worth;
@@ -760,7 +849,9 @@
       words.push(part);
     }
     if (state.person) add('person', state.person, true);
+    if (state.noPerson) add('no', 'person', false);
     if (state.station) add('station', stationText(state.station), true);
+    if (state.noStation) add('no', 'station', false);
     if (state.kind) add('event', kindLabel(state.kind, kindNames[state.kind]), false);
     if (state.mark) add('mark', markLabels[state.mark], false);
     if (state.worth) {
@@ -912,8 +1003,14 @@
 
   function onChange(input, apply) { input.addEventListener('change', function () { apply(); refresh(); }); }
   function listenToFilters() {
-    onChange(ui.person, function () { state.person = ui.person.value; });
-    onChange(ui.station, function () { state.station = ui.station.value; });
+    onChange(ui.person, function () {
+      state.noPerson = chosenNone(ui.person);
+      state.person = state.noPerson ? '' : ui.person.value;
+    });
+    onChange(ui.station, function () {
+      state.noStation = chosenNone(ui.station);
+      state.station = state.noStation ? '' : ui.station.value;
+    });
     onChange(ui.kind, function () { state.kind = ui.kind.value; });
     onChange(ui.mark, function () { state.mark = ui.mark.value; });
     onChange(ui.worth, function () { state.worth = ui.worth.value; });
