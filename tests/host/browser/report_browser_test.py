@@ -401,6 +401,24 @@ def only_the_page(browser, page, check, what):
 
 SHOWN_ROWS = "Array.from(document.querySelectorAll('tr.row')).map(function (tr) { return tr.dataset.n; }).length"
 SHOWN = "document.getElementById('shown').textContent"
+# The words of names (up to 24 characters) that a line break cuts inside.
+BROKEN_WORDS = """(function () {
+    var broken = [];
+    Array.from(document.querySelectorAll('table.totals bdi, tr.row bdi')).slice(0, 400).forEach(function (b) {
+      var text = b.firstChild, at = 0;
+      if (!text || text.nodeType !== 3) return;
+      text.data.split(/(\\s+)/).forEach(function (word) {
+        if (word.trim() && word.length <= 24) {
+          var r = document.createRange();
+          r.setStart(text, at);
+          r.setEnd(text, at + word.length);
+          var tops = Array.from(r.getClientRects()).map(function (x) { return Math.round(x.top); });
+          if (new Set(tops).size > 1) broken.push(word);
+        }
+        at += word.length;
+      });
+    });
+    return broken; })()"""
 SHOWN_ROW_NUMBERS = "Array.from(document.querySelectorAll('tr.row')).map(function (tr) { return tr.dataset.n; })"
 
 
@@ -566,23 +584,8 @@ def supervisor_shift(args, browser, check):
               var box = td.getBoundingClientRect();
               if (box.width === 0 || box.left < 0 || box.right > 390) out.off.push(td.parentNode.dataset.key + ' ' + td.dataset.worth);
             });
-            var names = Array.from(document.querySelectorAll('table.totals bdi, tr.row bdi')).slice(0, 400);
-            names.forEach(function (b) {
-              var text = b.firstChild;
-              if (!text || text.nodeType !== 3) return;
-              var at = 0;
-              text.data.split(/(\\s+)/).forEach(function (word) {
-                if (word.trim() && word.length <= 24) {
-                  var r = document.createRange();
-                  r.setStart(text, at);
-                  r.setEnd(text, at + word.length);
-                  var tops = Array.from(r.getClientRects()).map(function (x) { return Math.round(x.top); });
-                  if (new Set(tops).size > 1) out.broken.push(word);
-                }
-                at += word.length;
-              });
-            });
-            return out; })()""")
+            out.broken = %s;
+            return out; })()""" % BROKEN_WORDS)
         check.equal(phone, {"wide": 390, "scrolling": [], "off": [], "totals": 26, "broken": []},
                     "390 px: every total on screen, no sideways scrolling, no word broken inside")
 
@@ -591,10 +594,16 @@ def supervisor_shift(args, browser, check):
         c.call("Emulation.setEmulatedMedia", {"media": "print"})
         fits = c.evaluate("""(function () {
             var wide = document.documentElement.clientWidth, out = {wide: document.documentElement.scrollWidth <= wide, cut: []};
-            document.querySelectorAll('tr.row td.marks .mark').forEach(function (m) {
-              if (m.getBoundingClientRect().right > wide) out.cut.push(m.textContent); });
-            return out; })()""")
-        check.equal(fits, {"wide": True, "cut": []}, "printed at 720 px: the page fits, the Marks column whole")
+            document.querySelectorAll('tr.row td.marks').forEach(function (td) {
+              var right = td.getBoundingClientRect().right;
+              td.querySelectorAll('.mark').forEach(function (m) {
+                if (m.getBoundingClientRect().right > Math.min(wide, right)) out.cut.push(m.textContent); });
+              if (td.scrollWidth > td.clientWidth) out.cut.push(td.parentNode.dataset.n);
+            });
+            out.broken = %s;
+            return out; })()""" % BROKEN_WORDS)
+        check.equal(fits, {"wide": True, "cut": [], "broken": []},
+                    "printed at 720 px: the page fits, the Marks column whole, no word broken inside")
 
         c.open(url(page), width=390, height=844, mobile=True)
         phone = c.evaluate("""(function () {
