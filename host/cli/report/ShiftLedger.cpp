@@ -24,6 +24,14 @@ std::string Named(const std::string& what, const std::string& item) {
   return item.empty() ? what : what + " " + item;
 }
 
+// A moved order's table reads "from -> to": each of the two names isolated
+// on its own, so that a right-to-left one does not swap them.
+std::string MovedTables(const std::string& table) {
+  const size_t arrow = table.find(" -> ");
+  if (arrow == std::string::npos) return IsolatedName(table);
+  return IsolatedName(table.substr(0, arrow)) + " -> " + IsolatedName(table.substr(arrow + 4));
+}
+
 std::string OrderKey(const EventFacts& f) {
   return f.orderNumber.empty() ? f.stationCode + "|" + f.table : f.orderNumber;
 }
@@ -138,7 +146,7 @@ void ShiftLedger::Add(ShiftRow& row) {
   } else if (f.situation == "6") {
     w.changes.insert(w.changes.begin(), "Cash drawer opened");
   } else if (f.situation == "8" && !f.table.empty()) {
-    w.changes.insert(w.changes.begin(), "Order moved: " + IsolatedName(f.table));
+    w.changes.insert(w.changes.begin(), "Order moved: " + MovedTables(f.table));
   }
   if (w.voids > 0 || w.discounts > 0) {
     const auto before = lastSum_.find(key);

@@ -159,6 +159,14 @@ def sample_shift(args, browser, check):
         check.equal([r["n"] for r in view.rows], rows, "rows for #" + fragment)
         check.equal(view.ids.get("shown"), shown, "count for #" + fragment)
 
+    # Each name inside "What changed" in a box of its own.
+    with cdp.Chromium(args.chromium, args.work) as c:
+        c.open(url(page, "kind=8"))
+        names = c.evaluate("""Array.from(document.querySelectorAll('tr.row td.changes .change')).map(function (c) {
+            return Array.from(c.querySelectorAll('bdi')).map(function (b) { return b.textContent; }); })""")
+        check.equal(names, [["Bar 2", "Table 9"], ["Move order", "Irina Sokolova"]],
+                    "the names inside the moved order's changes: its tables, the operation, the manager")
+
     view = browser.open(page, "row=13")
     check.equal(len(view.details), 1, "one row open")
     title = view.details[0] if view.details else ""
