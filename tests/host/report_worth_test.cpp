@@ -7,6 +7,7 @@
 
 #include "host/cli/report/Amounts.h"
 #include "host/cli/report/CsvRows.h"
+#include "host/cli/report/PlainWords.h"
 #include "host/cli/report/ShiftLedger.h"
 #include "report_log_support.h"
 
@@ -31,9 +32,9 @@ std::string Join(const std::vector<std::string>& texts) {
 // "changes|voids|discounts|deleted order|deleted pre-check|takings|marks"
 std::string Worth(const ShiftRow& row) {
   const RowWorth& w = row.worth;
-  return Join(w.changes) + "|" + std::to_string(w.voids) + "|" + std::to_string(w.discounts) + "|" +
-         std::to_string(w.deletedOrder) + "|" + std::to_string(w.deletedPrecheck) + "|" +
-         std::to_string(w.takings) + "|" + Join(row.marks);
+  return WithoutIsolates(Join(w.changes)) + "|" + std::to_string(w.voids) + "|" +
+         std::to_string(w.discounts) + "|" + std::to_string(w.deletedOrder) + "|" +
+         std::to_string(w.deletedPrecheck) + "|" + std::to_string(w.takings) + "|" + Join(row.marks);
 }
 
 Event With(const char* situation, const char* changeLog, const char* sum = "1250") {

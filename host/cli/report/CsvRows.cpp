@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "host/cli/report/Amounts.h"
+#include "host/cli/report/PlainWords.h"
 #include "host/cli/report/Reasons.h"
 #include "host/cli/report/SecondLook.h"
 #include "host/cli/report/ShiftSummary.h"
@@ -79,7 +80,7 @@ void CsvRows::Add(const ShiftRow& row) {
       {Money(w.discounts), true},
       {Money(w.deletedOrder), true},
       {Money(w.deletedPrecheck), true},
-      {Joined(w.changes, "; "), false},
+      {WithoutIsolates(Joined(w.changes, "; ")), false},
       {MarkLabels(row.marks), false},
       {PlainReason(row), false},
       {Joined(row.notes, "\n") + (row.logText.empty() ? "" : "\n" + row.logText), false},

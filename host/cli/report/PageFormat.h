@@ -31,6 +31,7 @@ enum class RowField : size_t {
   takings,
   voids,
   discounts,
+  surcharges,  // positive discounts (a service charge), as a positive value; 0 when none
   deletedOrder,
   deletedPrecheck,
   changes,  // plain words
@@ -40,10 +41,11 @@ enum class RowField : size_t {
   place,    // "part:line"
 };
 inline constexpr const char* kRowFields[] = {
-    "number",      "kind",  "key",          "eventTime", "written",   "writtenAfter", "station",
-    "stationName", "event", "documentName", "person",    "manager",   "table",        "order",
-    "sum",         "worth", "takings",      "voids",     "discounts", "deletedOrder", "deletedPrecheck",
-    "changes",     "marks", "reason",       "notes",     "place",
+    "number",    "kind",        "key",          "eventTime",       "written", "writtenAfter",
+    "station",   "stationName", "event",        "documentName",    "person",  "manager",
+    "table",     "order",       "sum",          "worth",           "takings", "voids",
+    "discounts", "surcharges",  "deletedOrder", "deletedPrecheck", "changes", "marks",
+    "reason",    "notes",       "place",
 };
 
 // The shift as a whole, written after its rows.
@@ -64,12 +66,14 @@ enum class SummaryField : size_t {
   parts,     // the log files read, oldest first
   video,     // the address of a recording, with {station}, {time} and {offset}; "" for none
   docsPerBlock,
-  notices,  // what the report says about the set of log files read, in plain words
+  levels,      // the log level of every start line read, in log order
+  incomplete,  // true when a part of the log was written at level 1: voids and discounts are incomplete
+  notices,     // what the set of log files read lacks or holds twice, in plain words
 };
 inline constexpr const char* kSummaryFields[] = {
-    "rows",  "commands",     "failures",    "unreadable",   "starts",   "first",
-    "last",  "firstWritten", "lastWritten", "coverage",     "stations", "kinds",
-    "marks", "parts",        "video",       "docsPerBlock", "notices",
+    "rows",         "commands",     "failures", "unreadable", "starts",  "first", "last",
+    "firstWritten", "lastWritten",  "coverage", "stations",   "kinds",   "marks", "parts",
+    "video",        "docsPerBlock", "levels",   "incomplete", "notices",
 };
 
 enum class StationField : size_t { code, name, rows };

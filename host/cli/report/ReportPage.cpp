@@ -93,6 +93,7 @@ void ReportPage::Add(const ShiftRow& row) {
   r.Number(RowField::takings, w.takings);
   r.Number(RowField::voids, w.voids);
   r.Number(RowField::discounts, w.discounts);
+  r.Number(RowField::surcharges, 0);
   r.Number(RowField::deletedOrder, w.deletedOrder);
   r.Number(RowField::deletedPrecheck, w.deletedPrecheck);
   r.Texts(RowField::changes, w.changes);
@@ -186,6 +187,8 @@ void ReportPage::Finish(const ShiftSummary& summary) {
   s.Texts(SummaryField::parts, summary.parts);
   s.Text(SummaryField::video, options_.video);
   s.Number(SummaryField::docsPerBlock, kDocsPerBlock);
+  s.Raw(SummaryField::levels, "[]");
+  s.Raw(SummaryField::incomplete, "false");
   s.Texts(SummaryField::notices, summary.notices);
   std::string json;
   s.AppendTo(json);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "host/cli/report/Amounts.h"
+#include "host/cli/report/PlainWords.h"
 #include "host/cli/report/SecondLook.h"
 
 namespace tq3host::report {
@@ -21,6 +22,14 @@ std::string Amount(const std::optional<int64_t>& amount) { return amount ? ": " 
 
 std::string Named(const std::string& what, const std::string& item) {
   return item.empty() ? what : what + " " + item;
+}
+
+// A moved order's table reads "from -> to": each of the two names isolated
+// on its own, so that a right-to-left one does not swap them.
+std::string MovedTables(const std::string& table) {
+  const size_t arrow = table.find(" -> ");
+  if (arrow == std::string::npos) return IsolatedName(table);
+  return IsolatedName(table.substr(0, arrow)) + " -> " + IsolatedName(table.substr(arrow + 4));
 }
 
 std::string OrderKey(const EventFacts& f) {
@@ -43,7 +52,7 @@ int64_t LostValue(const Change& c) {
 
 std::string Describe(const Change& c) {
   std::string text;
-  const std::string item = c.item.empty() ? "a line" : c.item;
+  const std::string item = c.item.empty() ? "a line" : IsolatedName(c.item);
   switch (c.kind) {
     case ChangeKind::Line:
       if (c.deleted)
@@ -59,14 +68,14 @@ std::string Describe(const Change& c) {
         text = item + " changed";
       break;
     case ChangeKind::Void:
-      text =
-          Named("Void of", c.item) + (c.quantity ? " " + FormatQuantity(*c.quantity) : "") + Amount(c.amount);
+      text = Named("Void of", IsolatedName(c.item)) + (c.quantity ? " " + FormatQuantity(*c.quantity) : "") +
+             Amount(c.amount);
       break;
     case ChangeKind::Discount:
-      text = Named("Discount", c.item) + (c.deleted ? " removed" : "") + Amount(c.amount);
+      text = Named("Discount", IsolatedName(c.item)) + (c.deleted ? " removed" : "") + Amount(c.amount);
       break;
     case ChangeKind::Payment:
-      text = Named("Payment", c.item) +
+      text = Named("Payment", IsolatedName(c.item)) +
              (c.deleted                   ? " cancelled"
               : c.amount && *c.amount < 0 ? " returned"
                                           : "") +
@@ -77,10 +86,11 @@ std::string Describe(const Change& c) {
              Amount(c.amount);
       break;
     case ChangeKind::Other:
-      text = c.item;
+      text = IsolatedName(c.item);
       break;
   }
-  if (!c.manager.empty()) text += (text.empty() ? "Confirmed by " : ", confirmed by ") + c.manager;
+  if (!c.manager.empty())
+    text += (text.empty() ? "Confirmed by " : ", confirmed by ") + IsolatedName(c.manager);
   return text;
 }
 
@@ -127,15 +137,16 @@ void ShiftLedger::Add(ShiftRow& row) {
   }
   if (f.situation == "16") {
     w.deletedPrecheck = checkAmount.value_or(w.sum.value_or(0));
-    w.changes.insert(w.changes.begin(), "Pre-check deleted; it was for " + FormatMoney(w.deletedPrecheck) +
-                                            (checkManager.empty() ? "" : ", confirmed by " + checkManager));
+    w.changes.insert(w.changes.begin(),
+                     "Pre-check deleted; it was for " + FormatMoney(w.deletedPrecheck) +
+                         (checkManager.empty() ? "" : ", confirmed by " + IsolatedName(checkManager)));
   } else if (f.situation == "5") {
     w.takings = w.sum.value_or(0);
     w.changes.insert(w.changes.begin(), "Order closed: " + FormatMoney(w.takings) + " taken");
   } else if (f.situation == "6") {
     w.changes.insert(w.changes.begin(), "Cash drawer opened");
   } else if (f.situation == "8" && !f.table.empty()) {
-    w.changes.insert(w.changes.begin(), "Order moved: " + f.table);
+    w.changes.insert(w.changes.begin(), "Order moved: " + MovedTables(f.table));
   }
   if (w.voids > 0 || w.discounts > 0) {
     const auto before = lastSum_.find(key);

@@ -73,7 +73,10 @@ void ShiftSummary::Add(const ShiftRow& row) {
     if (station.name.empty()) station.name = row.facts.stationName;
     ++station.rows;
   }
-  const std::string time = ShownTime(row);
+  // The span is the events' own: a row without an event time is shown at
+  // the log's clock, which may run apart from the stations' clocks.
+  std::string time = row.facts.eventTime;
+  if (time.size() > 10 && time[10] == 'T') time[10] = ' ';
   if (Comparable(time)) {
     if (first.empty() || time < first) first = time;
     if (last.empty() || time > last) last = time;

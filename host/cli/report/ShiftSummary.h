@@ -28,7 +28,7 @@ struct ShiftSummary {
   uint64_t unreadable = 0;
   uint64_t marked = 0;                    // rows with a mark of secondLook
   uint64_t starts = 0;                    // times the module started logging
-  std::string first, last;                // the earliest and latest shown time
+  std::string first, last;                // the earliest and latest event time
   std::string firstWritten, lastWritten;  // the log's first and last time read
   std::string coverage;  // what the logs lack of the shift, in plain words; "" for a whole shift
   std::map<std::string, Station, NumbersFirst> stations;  // by station number, rows that name one

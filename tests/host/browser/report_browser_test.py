@@ -159,6 +159,14 @@ def sample_shift(args, browser, check):
         check.equal([r["n"] for r in view.rows], rows, "rows for #" + fragment)
         check.equal(view.ids.get("shown"), shown, "count for #" + fragment)
 
+    # Each name inside "What changed" in a box of its own.
+    with cdp.Chromium(args.chromium, args.work) as c:
+        c.open(url(page, "kind=8"))
+        names = c.evaluate("""Array.from(document.querySelectorAll('tr.row td.changes .change')).map(function (c) {
+            return Array.from(c.querySelectorAll('bdi')).map(function (b) { return b.textContent; }); })""")
+        check.equal(names, [["Bar 2", "Table 9"], ["Move order", "Irina Sokolova"]],
+                    "the names inside the moved order's changes: its tables, the operation, the manager")
+
     view = browser.open(page, "row=13")
     check.equal(len(view.details), 1, "one row open")
     title = view.details[0] if view.details else ""
@@ -227,6 +235,9 @@ def hostile_shift(args, browser, check):
 
     view = browser.open(page)
     no_script_ran(view, check, "hostile page")
+    # The failure appended last has only the log's clock, which is not an event time.
+    check.true("Event time 2026-12-22 10:01:00 \u2013 2026-12-22 10:07:00" in view.ids.get("summary", ""),
+               "the header's event time span comes from event times only:\n" + view.ids.get("summary", "")[:300])
     check.equal(len(view.rows), 9, "rows: six commands, two failures, one unreadable text")
     by_key = {}
     for r in view.rows:
@@ -244,6 +255,23 @@ def hostile_shift(args, browser, check):
                 sorted(["discount", "payment-cancelled", "drawer", "failure", "failure", "unreadable"]), "marks")
     check.equal(by_key["3"][1]["cells"].get("person"), "Line\n24.12.2026 09:00:00:000 Error 101: forged",
                 "a forged time stamp inside a name stays part of the name")
+
+    # Rows without a person or a station have totals of their own, and every row is in the shift's.
+    with cdp.Chromium(args.chromium, args.work) as c:
+        c.open(url(page))
+        for by in ("person", "station"):
+            totals = c.evaluate(TOTALS % by)
+            without = sorted(str(r["n"]) for r in view.rows if not r["cells"].get(by))
+            nobody = [t for t in totals if t["key"] == ""]
+            check.equal([t["rows"] for t in nobody], [len(without)], "the no-%s total's rows" % by)
+            check.equal(totals[-1]["key"], "shift", "the shift total last, by " + by)
+            check.equal(totals[-1]["rows"], len(view.rows), "the shift total holds every row, by " + by)
+            c.evaluate("location.hash = document.querySelector('#totals-%s tr.nobody td.name a').getAttribute('href')"
+                       .replace("%s", by))
+            c.wait("document.getElementById('shown').textContent.indexOf('%d of') === 0" % len(without))
+            check.equal(sorted(c.evaluate(SHOWN_ROW_NUMBERS)), without, "the no-%s total's link gives its rows" % by)
+            check.equal(c.evaluate("document.getElementById('%s').selectedOptions[0].text" % by),
+                        "no %s (%d)" % (by, len(without)), "the %s filter shows the choice of no %s" % (by, by))
 
     view = browser.open(page, "q=" + urllib.parse.quote("<script>"))
     no_script_ran(view, check, "#q=<script>")
@@ -263,6 +291,8 @@ def hostile_shift(args, browser, check):
 FISH = 'Fish & Chips <corner> "A"'
 RTL_PERSON = "\u202eRTL Oleg \u05d0\u05d1"
 RTL_STATION = "\u202eBar \u05d1\u05e8"
+RTL_DISH = "\u05e4\u05dc\u05de\u05e0\u05d9 2"  # a right-to-left dish whose name ends in a digit
+HALL = "\u0417\u0430\u043b \u041f\u0435\u0442\u0440\u043e\u0432\u0441\u043a\u0438\u0439"
 LONG_TABLE = "W" * 10000
 FILLER = 250  # more rows than one page holds
 VIDEO = "https://nvr.example/play?cam={station}&t={time}&o={offset}"
@@ -282,7 +312,7 @@ def event(second, situation, name, person, station, table="", order_sum="", chan
 
 def supervisor_documents():
     """The documents, each with the person it shows."""
-    hall, bar = (1, "Hall 1"), (2, RTL_STATION)
+    hall, bar = (1, HALL), (2, RTL_STATION)
     anna, oleg = "Anna Petrova", RTL_PERSON
     manager = '<Manager code="3" name="Irina"><Role name="Manager"/></Manager>'
     docs = [
@@ -296,9 +326,10 @@ def supervisor_documents():
         (3, "Edit", anna, hall, FISH, "750", '<Discount number="3" new="1" name="Staff" amount="-100"/>'),
         (5, "Close", anna, hall, FISH, "750", ""),
         (6, "Drawer", anna, hall, FISH, "750", ""),
-        (3, "Edit", oleg, bar, "Bar 2", "1240", '<Dish number="1" new="1" name="Pelmeni" price="620" quantity="2000"/>'),
+        (3, "Edit", oleg, bar, "Bar 2", "1240", '<Dish number="1" new="1" name="%s" price="620" quantity="2000"/>' % RTL_DISH),
         (14, "Delete order", oleg, bar, "Bar 2", "0",
-         '<Dish number="2" deleted="1" oldvalue="2000" newvalue="0" name="Pelmeni" price="620">%s</Dish>' % manager),
+         '<Dish number="2" deleted="1" oldvalue="2000" newvalue="0" name="%s" price="620">%s</Dish>'
+         % (RTL_DISH, manager)),
         (3, "Edit", anna, hall, LONG_TABLE, "100", ""),
     ]
     docs += [(3, "Edit", anna, hall, "Table %d" % i, "100", "") for i in range(1, FILLER + 1)]
@@ -322,6 +353,51 @@ def write_supervisor_shift(args):
     return docs, log
 
 
+def page_data(text):
+    """The positions of the page's fields by name ({"ROW": {"number": 0, ...}, ...}), from its script."""
+    return {name: {k: int(v) for k, v in re.findall(r"(\w+): (\d+)", fields)}
+            for name, fields in re.findall(r"var (\w+) = \{([^}]*)\};", text)}
+
+
+def in_script(value):
+    return json.dumps(value).replace("<", "\\u003c").replace(">", "\\u003e").replace("&", "\\u0026")
+
+
+def rewritten(page, out, summary=None, rows=None):
+    """The page with summary fields and row fields set as a writer would give them: the page's own
+    rendering of data that other parts of the report write."""
+    with open(page, encoding="utf-8") as f:
+        text = f.read()
+    fields = page_data(text)
+
+    def summary_block(m):
+        data = json.loads(m.group(2))
+        for name, value in (summary or {}).items():
+            data[fields["SUMMARY"][name]] = value
+        return m.group(1) + in_script(data) + m.group(3)
+
+    def rows_block(m):
+        data = json.loads(m.group(2))
+        for row in data:
+            for name, value in (rows or {}).get(row[fields["ROW"]["number"]], {}).items():
+                row[fields["ROW"][name]] = value
+        return m.group(1) + in_script(data) + m.group(3)
+
+    text = re.sub(r'(<script type="application/json" id="summary-data">)(.*?)(</script>)', summary_block, text,
+                  flags=re.S)
+    text = re.sub(r'(<script type="application/json" class="rows">)(.*?)(</script>)', rows_block, text, flags=re.S)
+    with open(out, "w", encoding="utf-8") as f:
+        f.write(text)
+    return out
+
+
+TOTALS = """Array.from(document.querySelectorAll('#totals-%s tr')).filter(function (tr) {
+    return tr.querySelector('td'); }).map(function (tr) {
+    var t = {key: tr.classList.contains('shift-total') ? 'shift' : tr.dataset.key};
+    tr.querySelectorAll('td[data-worth]').forEach(function (td) { t[td.dataset.worth] = Number(td.dataset.value); });
+    return t; })"""
+
+
 def url(page, fragment=""):
     return pathlib.Path(page).resolve().as_uri() + ("#" + fragment if fragment else "")
 
@@ -333,6 +409,59 @@ def only_the_page(browser, page, check, what):
 
 SHOWN_ROWS = "Array.from(document.querySelectorAll('tr.row')).map(function (tr) { return tr.dataset.n; }).length"
 SHOWN = "document.getElementById('shown').textContent"
+# The words of names (up to 24 characters) that a line break cuts inside.
+BROKEN_WORDS = """(function () {
+    var broken = [];
+    Array.from(document.querySelectorAll('table.totals bdi, tr.row bdi')).slice(0, 400).forEach(function (b) {
+      var text = b.firstChild, at = 0;
+      if (!text || text.nodeType !== 3) return;
+      text.data.split(/(\\s+)/).forEach(function (word) {
+        if (word.trim() && word.length <= 24) {
+          var r = document.createRange();
+          r.setStart(text, at);
+          r.setEnd(text, at + word.length);
+          var tops = Array.from(r.getClientRects()).map(function (x) { return Math.round(x.top); });
+          if (new Set(tops).size > 1) broken.push(word);
+        }
+        at += word.length;
+      });
+    });
+    return broken; })()"""
+SHOWN_ROW_NUMBERS = "Array.from(document.querySelectorAll('tr.row')).map(function (tr) { return tr.dataset.n; })"
+
+
+def given_data(args, page, check, anna):
+    """What the page shows of the log levels, the notices about the log files, a log partly at level 1,
+    and a surcharge, as the writer gives them."""
+    notice = "The log file \u2068%s.tx1\u2069 is missing between two that are read." % RTL_STATION
+    given = rewritten(page, os.path.join(args.work, "given.html"),
+                      summary={"levels": [1, 1, 256, 256], "incomplete": True,
+                               "notices": [notice, "The logs have no lines from 10:00 to 11:00."]},
+                      rows={6: {"surcharges": 35}})
+    with cdp.Chromium(args.chromium, args.work) as c:
+        c.open(url(given))
+        seen = c.evaluate("""({levels: document.getElementById('levels').textContent,
+            heading: document.querySelector('.totals-section h2').textContent,
+            notices: Array.from(document.querySelectorAll('#notices li')).map(function (li) { return li.textContent; }),
+            name: document.querySelector('#notices li bdi').textContent,
+            surcharges: Array.from(document.querySelectorAll('#totals-person tr td[data-worth=surcharges]'))
+              .map(function (td) { return td.textContent; })})""")
+        check.equal(seen, {"levels": "Log levels 1 (titles only), then 256 (the documents)",
+                           "heading": "Totals: voids and discounts are incomplete, as part of the log was written "
+                                      "at level 1, which keeps only the titles",
+                           "notices": [notice.replace("\u2068", "").replace("\u2069", ""),
+                                       "The logs have no lines from 10:00 to 11:00."],
+                           "name": RTL_STATION + ".tx1", "surcharges": ["0.35 (1)", "", "0.35 (1)"]},
+                    "levels, notices, the incomplete note and a surcharge as the page shows them")
+        c.open(url(given, "worth=surcharges"))
+        check.equal(c.evaluate(SHOWN_ROW_NUMBERS), ["6"], "the surcharge total's rows")
+    for levels, words in [([], "Log level not known: the logs read hold no start of the module"),
+                          ([0], "Log level 0 (no money)"), ([2, 2], "Log level 2 (the documents)"),
+                          ([256, 1], "Log levels 256 (the documents), then 1 (titles only)")]:
+        view = Browser(args.chromium, args.work).open(
+            rewritten(page, os.path.join(args.work, "levels.html"), summary={"levels": levels}))
+        check.equal(view.ids.get("levels"), words, "the levels %r in words" % levels)
+        check.true("incomplete" not in view.ids, "no incomplete note for a log wholly at level 2 or more")
 
 
 def supervisor_shift(args, browser, check):
@@ -354,11 +483,12 @@ def supervisor_shift(args, browser, check):
             tr.querySelectorAll('td[data-worth]').forEach(function (td) { t[td.dataset.worth] = Number(td.dataset.value); });
             return t; })""")
         check.equal(totals, [{"person": "Anna Petrova", "rows": anna, "takings": 750, "voids": 1700, "discounts": 100,
-                              "deletedOrder": 0, "deletedPrecheck": 0, "drawer": 1},
+                              "surcharges": 0, "deletedOrder": 0, "deletedPrecheck": 0, "drawer": 1},
                              {"person": RTL_PERSON, "rows": total - anna, "takings": 0, "voids": 0, "discounts": 0,
-                              "deletedOrder": 1240, "deletedPrecheck": 0, "drawer": 0}], "totals by person")
+                              "surcharges": 0, "deletedOrder": 1240, "deletedPrecheck": 0, "drawer": 0}],
+                    "totals by person")
         # Every total is a link to its rows, and the rows' worth adds up to it.
-        links = c.evaluate("""Array.from(document.querySelectorAll('#totals-person td.money a')).map(function (a) {
+        links = c.evaluate("""Array.from(document.querySelectorAll('#totals-person tbody td.money a')).map(function (a) {
             return [a.getAttribute('href'), Math.round(Number(a.textContent) * 100)]; })""")
         check.equal(len(links), 4, "totals with a value")
         for href, value in links:
@@ -413,6 +543,76 @@ def supervisor_shift(args, browser, check):
                    '<ScreenCheck' in details, "an opened row: what changed and its title:\n" + details[:800])
         only_the_page(c, page, check, "an opened row")
 
+        # A right-to-left dish inside "What changed" is a box of its own: whole, and the words after it
+        # follow it on the left-to-right line instead of being drawn into it.
+        c.open(url(page, "kind=14"))
+        rtl = c.evaluate("""(function () {
+            var change = Array.from(document.querySelectorAll('tr.row td.changes .change')).filter(function (c) {
+              return c.textContent.indexOf(' removed') > 0; })[0];
+            var name = change.querySelector('bdi'), after = document.createRange();
+            after.selectNodeContents(name.nextSibling);
+            var box = name.getBoundingClientRect(), next = after.getClientRects()[0];
+            return {text: change.textContent, name: name.textContent, direction: getComputedStyle(change).direction,
+                    follows: next.left >= box.right - 1 && Math.abs(next.top - box.top) < 2}; })()""")
+        check.equal(rtl, {"text": RTL_DISH + " removed: 2 x 6.20 = 12.40, confirmed by Irina", "name": RTL_DISH,
+                          "direction": "ltr", "follows": True}, "a right-to-left name inside What changed")
+
+        # The amount filter reads amounts as people write them, and says in place when it cannot.
+        c.open(url(page))
+        for typed, fragment in [("10,50", "10.50"), ("10.50", "10.50"), ("1 000", "1000"), ("1.000,5", "1000.5"),
+                                ("abc", None), ("1 00", None)]:
+            seen = c.evaluate("""(function (typed) {
+                var input = document.getElementById('min');
+                input.value = typed;
+                input.dispatchEvent(new Event('change'));
+                return {fragment: new URLSearchParams(location.hash.slice(1)).get('min'),
+                        problem: document.getElementById('min-problem').textContent,
+                        invalid: input.getAttribute('aria-invalid'), shown: document.getElementById('shown').textContent};
+              })(%s)""" % json.dumps(typed))
+            check.equal(seen["fragment"], fragment, "the amount %r as the filter reads it" % typed)
+            check.equal(seen["invalid"], None if fragment else "true", "the amount %r marked unreadable" % typed)
+            check.equal(("cannot read" in seen["problem"]) and typed in seen["problem"], fragment is None,
+                        "the amount %r: a word in place when it cannot be read" % typed)
+            if fragment:
+                shown = seen["shown"]
+                c.open(url(page, "min=" + fragment))
+                check.equal(c.evaluate(SHOWN), shown, "the amount %r filters as min=%s does" % (typed, fragment))
+        c.open(url(page, "min=" + urllib.parse.quote("10,50")))
+        check.equal(c.evaluate(SHOWN), "2 of %d rows" % total, "min=10,50 in a link: the rows worth 10.50 or more")
+
+        # A phone: every total a card on screen, nothing to scroll sideways, no word broken inside.
+        c.open(url(page), width=390, height=844, mobile=True)
+        phone = c.evaluate("""(function () {
+            var out = {wide: document.documentElement.scrollWidth, scrolling: [], off: [], totals: 0, broken: []};
+            document.querySelectorAll('table.totals').forEach(function (t) {
+              if (t.scrollWidth > t.clientWidth) out.scrolling.push(t.id); });
+            document.querySelectorAll('table.totals td[data-worth]').forEach(function (td) {
+              if (td.textContent === '') return;
+              out.totals++;
+              var box = td.getBoundingClientRect();
+              if (box.width === 0 || box.left < 0 || box.right > 390) out.off.push(td.parentNode.dataset.key + ' ' + td.dataset.worth);
+            });
+            out.broken = %s;
+            return out; })()""" % BROKEN_WORDS)
+        check.equal(phone, {"wide": 390, "scrolling": [], "off": [], "totals": 26, "broken": []},
+                    "390 px: every total on screen, no sideways scrolling, no word broken inside")
+
+        # Paper at the width of a page: the Marks column fits.
+        c.open(url(page, "look=1"), width=720)
+        c.call("Emulation.setEmulatedMedia", {"media": "print"})
+        fits = c.evaluate("""(function () {
+            var wide = document.documentElement.clientWidth, out = {wide: document.documentElement.scrollWidth <= wide, cut: []};
+            document.querySelectorAll('tr.row td.marks').forEach(function (td) {
+              var right = td.getBoundingClientRect().right;
+              td.querySelectorAll('.mark').forEach(function (m) {
+                if (m.getBoundingClientRect().right > Math.min(wide, right)) out.cut.push(m.textContent); });
+              if (td.scrollWidth > td.clientWidth) out.cut.push(td.parentNode.dataset.n);
+            });
+            out.broken = %s;
+            return out; })()""" % BROKEN_WORDS)
+        check.equal(fits, {"wide": True, "cut": [], "broken": []},
+                    "printed at 720 px: the page fits, the Marks column whole, no word broken inside")
+
         c.open(url(page), width=390, height=844, mobile=True)
         phone = c.evaluate("""(function () {
             var out = {wide: document.documentElement.scrollWidth, missing: []};
@@ -427,22 +627,32 @@ def supervisor_shift(args, browser, check):
         check.equal(phone, {"wide": 390, "missing": []}, "390 px: time, station, person, sum and marks on screen")
 
     # Printed: every row the filters keep, without the controls.
-    pdf = os.path.join(args.work, "supervisor.pdf")
-    profile = tempfile.mkdtemp(prefix="profile-", dir=args.work)
-    flags = CHROMIUM_FLAGS + ["--user-data-dir=" + profile, "--no-pdf-header-footer", "--print-to-pdf=" + pdf]
-    if os.geteuid() == 0:
-        flags.append("--no-sandbox")
-    subprocess.run([args.chromium, *flags, url(page, "person=" + urllib.parse.quote("Anna Petrova"))],
-                   capture_output=True, timeout=180)
-    shutil.rmtree(profile, ignore_errors=True)
-    text = run(["pdftotext", "-layout", pdf, "-"])
+    text = print_to_pdf(args, url(page, "person=" + urllib.parse.quote("Anna Petrova")),
+                        os.path.join(args.work, "supervisor.pdf"))
     check.true("Table %d" % FILLER in text and "Table 1 " in text, "the printed page holds every filtered row")
     check.true(text.count("Anna Petrova") >= anna and "1.00" in text, "the printed rows carry person and sum")
     check.true("Clear filters" not in text and "next \u203a" not in text, "no controls on paper")
+    check.true(re.search(r"%d of %d rows, filtered by person Anna Petrova\.\s+The totals above are the whole shift's"
+                         % (anna, total), text) is not None and text.index("filtered by") < text.index("Table 1 "),
+               "the printed page names its filter and row count above the rows:\n" + text[:1500])
 
     with open(table, newline="", encoding="utf-8") as f:
         records = list(csv.DictReader(f))
     check.equal(len(records), total, "CSV rows")
+    # The shift total is the sum of the rows, and of each table's totals.
+    columns = {"takings": "takings", "voids": "voids", "discounts": "discounts", "deletedOrder": "deleted order",
+               "deletedPrecheck": "deleted pre-check"}
+    rows_sum = {"key": "shift", "rows": len(records), "drawer": sum(1 for d in docs if d[0] == 6)}
+    rows_sum.update({k: sum(round(float(r[v] or 0) * 100) for r in records) for k, v in columns.items()})
+    rows_sum["surcharges"] = 0
+    with cdp.Chromium(args.chromium, args.work) as c:
+        c.open(url(page))
+        for by in ("person", "station"):
+            totals = c.evaluate(TOTALS % by)
+            check.equal(totals[-1], rows_sum, "the shift total by %s is the sum of the rows" % by)
+            check.equal({k: sum(t[k] for t in totals[:-1]) for k in rows_sum if k != "key"},
+                        {k: v for k, v in rows_sum.items() if k != "key"}, "the %s totals add up to the shift's" % by)
+    given_data(args, page, check, anna)
     check.equal([r["what changed"] for r in records if r["voids"]],
                 ["Fish & Chips lowered from 3 to 1: 2 x 8.50 = 17.00, confirmed by Irina; Order sum 25.50 -> 8.50"],
                 "CSV: what changed")
@@ -468,9 +678,49 @@ def supervisor_shift(args, browser, check):
                    "a shift whose start was rotated away says so, with its first time:\n" + notice)
 
 
+def print_to_pdf(args, address, pdf):
+    profile = tempfile.mkdtemp(prefix="profile-", dir=args.work)
+    flags = CHROMIUM_FLAGS + ["--user-data-dir=" + profile, "--no-pdf-header-footer", "--print-to-pdf=" + pdf]
+    if os.geteuid() == 0:
+        flags.append("--no-sandbox")
+    subprocess.run([args.chromium, *flags, address], capture_output=True, timeout=180)
+    shutil.rmtree(profile, ignore_errors=True)
+    return run(["pdftotext", "-layout", pdf, "-"])
+
+
+PAPER_ROWS = 5000  # the most rows the page prints
+
+
+def paper_shift(args, browser, check):
+    """More rows than paper takes: the first ones printed, and a line that says how many are not."""
+    shift = os.path.join(args.work, "paper")
+    shutil.rmtree(shift, ignore_errors=True)
+    os.makedirs(shift)
+    count = PAPER_ROWS + 10
+    for i in range(count):
+        pathlib.Path(shift, "%05d.xml" % i).write_text(
+            event(i % 3600, 3, "Edit", "Anna Petrova", (1, "Hall 1"), "Table %d" % (i + 1), "100", ""),
+            encoding="utf-8")
+    log = os.path.join(args.work, "paper.log")
+    for stale in pathlib.Path(args.work).glob("paper.*"):
+        if stale.is_file():
+            stale.unlink()
+    run([args.tq3host, "replay", shift, "--log", log, "--log-level", "1"])
+    page = os.path.join(args.work, "paper.html")
+    run([args.tq3host, "report", log, "-o", page])
+    text = print_to_pdf(args, url(page, "q=table"), os.path.join(args.work, "paper.pdf"))
+    check.true("%d of %d rows, filtered by text \u201ctable\u201d." % (count, count) in text,
+               "the printed filter and count:\n" + text[:1500])
+    printed = re.findall(r"^\s*(\d+) +2026-12-22", text, re.M)
+    check.equal(printed, [str(n) for n in range(1, PAPER_ROWS + 1)], "the first %d rows printed" % PAPER_ROWS)
+    check.true(re.search(r"The first %d of these %d rows are printed; 10 more are not\.\s+The CSV of this report"
+                         r"\s+\(tq3host report --csv\)\s+holds every row\." % (PAPER_ROWS, count), text) is not None,
+               "a line says how many rows are not printed and that the CSV holds them:\n" + text[-1500:])
+
+
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--case", choices=["sample", "hostile", "supervisor"], required=True)
+    parser.add_argument("--case", choices=["sample", "hostile", "supervisor", "paper"], required=True)
     parser.add_argument("--tq3host", required=True)
     parser.add_argument("--work", required=True)
     parser.add_argument("--chromium", default="")
@@ -483,7 +733,7 @@ def main():
     os.makedirs(args.work, exist_ok=True)
     check = Checks()
     args.chromium = chromium
-    cases = {"sample": sample_shift, "hostile": hostile_shift, "supervisor": supervisor_shift}
+    cases = {"sample": sample_shift, "hostile": hostile_shift, "supervisor": supervisor_shift, "paper": paper_shift}
     cases[args.case](args, Browser(chromium, args.work), check)
     print("%s: %s" % (args.case, "passed" if not check.failed else "%d checks failed" % check.failed))
     return 1 if check.failed else 0

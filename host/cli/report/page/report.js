@@ -10,39 +10,76 @@
 (function () {
   'use strict';
   var PAGE_ROWS = 200;
+  // Paper takes at most this many rows; the CSV holds them all.
+  var PRINT_ROWS = 5000;
+  var SORTS = ['number', 'time', 'station', 'event', 'person', 'table', 'sum', 'worth', 'changes', 'marks'];
+  var COLUMNS = [['#', 'num', 'number'], ['Event time', 'time', 'time'], ['Station', 'station', 'station'],
+    ['Event', 'event', 'event'], ['Person', 'person', 'person'], ['Table / order', 'table', 'table'],
+    ['Sum', 'sum', 'sum'], ['Worth', 'worth', 'worth'], ['What changed', 'changes', 'changes'],
+    ['Marks', 'marks', 'marks']];
 
+  // What the page was given, read once: the rows, the summary and the
+  // tables made from it.
   var rows = [];
-  Array.prototype.forEach.call(document.querySelectorAll('script.rows'), function (block) {
-    var part = JSON.parse(block.textContent);
-    for (var i = 0; i < part.length; i++) rows.push(part[i]);
-    block.remove();
-  });
-  // The documents stay compressed, out of the page, until a row is opened.
-  var docBlocks = Array.prototype.slice.call(document.querySelectorAll('script.docs'));
-  docBlocks.forEach(function (block) { block.remove(); });
-  var summaryBlock = document.getElementById('summary-data');
-  var summary = JSON.parse(summaryBlock.textContent);
-  summaryBlock.remove();
-
-  var markTable = summary[SUMMARY.marks];
+  var docBlocks = [];
+  var summary = null;
+  var markTable = [];
   var markLabels = {};
   var defaultLook = [];
-  markTable.forEach(function (m) {
-    markLabels[m[MARK.id]] = m[MARK.label];
-    if (m[MARK.secondLook]) defaultLook.push(m[MARK.id]);
-  });
   var kindNames = {};
-  summary[SUMMARY.kinds].forEach(function (k) { kindNames[k[KIND.key]] = k[KIND.name]; });
   var stationNames = {};
-  summary[SUMMARY.stations].forEach(function (s) { stationNames[s[STATION.code]] = s[STATION.name]; });
-  var WORTH = [['takings', ROW.takings, 'Takings'], ['voids', ROW.voids, 'Voids'],
-    ['discounts', ROW.discounts, 'Discounts'], ['deletedOrder', ROW.deletedOrder, 'Deleted orders'],
-    ['deletedPrecheck', ROW.deletedPrecheck, 'Deleted pre-checks']];
+  var WORTH = [];
   var worthField = {};
-  WORTH.forEach(function (w) { worthField[w[0]] = w[1]; });
+  // What the reader chose, and the rows it keeps.
+  var state = null;
+  var filtered = [];
+  var printing = false;
+  // The page's parts that change with the view.
+  var ui = {};
 
-  // Helpers. Names are isolated for direction so that a right-to-left name
-  // cannot move the text around it.
+  // ---- Data
+
+  function readRows() {
+    Array.prototype.forEach.call(document.querySelectorAll('script.rows'), function (block) {
+      var part = JSON.parse(block.textContent);
+      for (var i = 0; i < part.length; i++) rows.push(part[i]);
+      block.remove();
+    });
+  }
+  // The documents stay compressed, out of the page, until a row is opened.
+  function takeDocBlocks() {
+    docBlocks = Array.prototype.slice.call(document.querySelectorAll('script.docs'));
+    docBlocks.forEach(function (block) { block.remove(); });
+  }
+  function readSummary() {
+    var block = document.getElementById('summary-data');
+    summary = JSON.parse(block.textContent);
+    block.remove();
+  }
+  function readTables() {
+    markTable = summary[SUMMARY.marks];
+    markTable.forEach(function (m) {
+      markLabels[m[MARK.id]] = m[MARK.label];
+      if (m[MARK.secondLook]) defaultLook.push(m[MARK.id]);
+    });
+    summary[SUMMARY.kinds].forEach(function (k) { kindNames[k[KIND.key]] = k[KIND.name]; });
+    summary[SUMMARY.stations].forEach(function (s) { stationNames[s[STATION.code]] = s[STATION.name]; });
+    WORTH = [['takings', ROW.takings, 'Takings'], ['voids', ROW.voids, 'Voids'],
+      ['discounts', ROW.discounts, 'Discounts'], ['surcharges', ROW.surcharges, 'Surcharges'],
+      ['deletedOrder', ROW.deletedOrder, 'Deleted orders'],
+      ['deletedPrecheck', ROW.deletedPrecheck, 'Deleted pre-checks']];
+    WORTH.forEach(function (w) { worthField[w[0]] = w[1]; });
+  }
+  function readData() {
+    readRows();
+    takeDocBlocks();
+    readSummary();
+    readTables();
+  }
+
+  // ---- Texts. Names are isolated for direction so that a right-to-left
+  // name cannot move the text around it.
+
   function el(tag, className, text) {
     var e = document.createElement(tag);
     if (className) e.className = className;
@@ -51,6 +88,46 @@
   }
   function bdi(text, className) { return el('bdi', className || null, text); }
   function isolated(text) { return '\u2068' + text + '\u2069'; }
+  // A plain-language text from the writer marks each name in it with U+2068
+  // and U+2069 (PlainWords.h); each name goes into a bdi of its own, the
+  // isolates a name holds itself staying inside it.
+  function textParts(text) {
+    var parts = [];
+    var plain = '';
+    var name = '';
+    var depth = 0;
+    for (var i = 0; i < text.length; i++) {
+      var c = text.charAt(i);
+      var opens = c >= '\u2066' && c <= '\u2068';
+      if (depth === 0 && c === '\u2068') {
+        if (plain) parts.push([plain, false]);
+        plain = '';
+        depth = 1;
+      } else if (depth === 1 && c === '\u2069') {
+        parts.push([name, true]);
+        name = '';
+        depth = 0;
+      } else if (depth > 0) {
+        depth += opens ? 1 : c === '\u2069' ? -1 : 0;
+        name += c;
+      } else {
+        plain += c;
+      }
+    }
+    if (name) parts.push([name, true]);
+    if (plain) parts.push([plain, false]);
+    return parts;
+  }
+  function plainWords(text) {
+    return textParts(text).map(function (p) { return p[0]; }).join('');
+  }
+  function wordsElement(tag, className, text) {
+    var e = el(tag, className);
+    textParts(text).forEach(function (p) {
+      e.appendChild(p[1] ? bdi(p[0]) : document.createTextNode(p[0]));
+    });
+    return e;
+  }
   function money(hundredths) {
     if (hundredths === null || hundredths === undefined) return '';
     var minus = hundredths < 0;
@@ -76,33 +153,49 @@
   }
   function rowTime(r) { return r[ROW.eventTime] || r[ROW.written] || r[ROW.writtenAfter]; }
 
-  // The view, as the fragment holds it.
-  var SORTS = ['number', 'time', 'station', 'event', 'person', 'table', 'sum', 'worth', 'changes', 'marks'];
+  // ---- The view, as the fragment holds it
+
   function emptyState() {
-    return { station: '', kind: '', person: '', mark: '', worth: '', look: false, second: defaultLook.slice(),
-      min: '', max: '', q: '', sort: '', page: 1, row: 0 };
+    return { station: '', noStation: false, kind: '', person: '', noPerson: false, mark: '', worth: '', look: false,
+      second: defaultLook.slice(), min: '', max: '', q: '', sort: '', page: 1, row: 0 };
   }
-  var state = emptyState();
   function wholeNumber(text, limit) {
     if (typeof text !== 'string' || !/^[0-9]{1,9}$/.test(text)) return 0;
     var n = Number(text);
     return n <= limit ? n : 0;
   }
-  function amountText(text) {
-    return typeof text === 'string' && /^-?[0-9]{1,9}([.][0-9]{1,2})?$/.test(text) ? text : '';
+  // An amount as people write it: "100.50", "100,50", "1 000", "1 000,50",
+  // "1,000.50". A point or comma before one or two last digits marks the
+  // cents; blanks, or points and commas before groups of three digits,
+  // group the thousands. Gives the amount as "1000.50", "" for no amount,
+  // null for a text that is none.
+  function readAmount(text) {
+    if (typeof text !== 'string') return '';
+    var t = text.trim();
+    if (t === '') return '';
+    var m = /^(-?)([0-9]{1,3}(?:[ \u00a0\u202f.,'][0-9]{3})*|[0-9]+)(?:[.,]([0-9]{1,2}))?$/.exec(t);
+    if (!m) return null;
+    var whole = m[2].replace(/[^0-9]/g, '').replace(/^0+(?=[0-9])/, '');
+    if (whole.length > 9) return null;
+    return m[1] + whole + (m[3] ? '.' + m[3] : '');
   }
+  function amountText(text) { return readAmount(text) || ''; }
   function toHundredths(text) { return text === '' ? null : Math.round(Number(text) * 100); }
-  function readFragment() {
-    var p;
+  function fragmentParameters() {
     try {
-      p = new URLSearchParams(location.hash.replace(/^#/, ''));
-    } catch (e) {
-      p = new URLSearchParams();
+      return new URLSearchParams(location.hash.replace(/^#/, ''));
+    } catch {
+      return new URLSearchParams();
     }
+  }
+  function readFragment() {
+    var p = fragmentParameters();
     state = emptyState();
-    state.station = p.get('station') || '';
+    state.noStation = p.get('nostation') === '1';
+    state.station = state.noStation ? '' : p.get('station') || '';
     state.kind = p.get('kind') || '';
-    state.person = p.get('person') || '';
+    state.noPerson = p.get('noperson') === '1';
+    state.person = state.noPerson ? '' : p.get('person') || '';
     state.mark = markLabels[p.get('mark')] ? p.get('mark') : '';
     state.worth = worthField[p.get('worth')] !== undefined ? p.get('worth') : '';
     state.look = p.get('look') === '1';
@@ -122,8 +215,10 @@
   function fragmentOf(s) {
     var p = new URLSearchParams();
     if (s.station) p.set('station', s.station);
+    if (s.noStation) p.set('nostation', '1');
     if (s.kind) p.set('kind', s.kind);
     if (s.person) p.set('person', s.person);
+    if (s.noPerson) p.set('noperson', '1');
     if (s.mark) p.set('mark', s.mark);
     if (s.worth) p.set('worth', s.worth);
     if (s.look) p.set('look', '1');
@@ -141,7 +236,7 @@
     var address = location.pathname + location.search + (fragment ? '#' + fragment : '');
     try {
       history.replaceState(null, '', address);
-    } catch (e) {
+    } catch {
       location.replace('#' + fragment);
     }
   }
@@ -152,13 +247,14 @@
     return '#' + fragmentOf(s);
   }
 
+  // ---- Filters
+
   // Which of a row's marks count as a second look.
   function looks(r) {
     var marks = r[ROW.marks];
     for (var i = 0; i < marks.length; i++) if (state.second.indexOf(marks[i]) >= 0) return true;
     return false;
   }
-
   // Search runs over the texts as the page shows them, lower-cased once.
   var shownText = [];
   function searchText(i) {
@@ -167,28 +263,32 @@
       var parts = [r[ROW.number], r[ROW.eventTime], r[ROW.written], r[ROW.writtenAfter], rowStation(r),
         eventText(r), r[ROW.documentName], r[ROW.person], r[ROW.manager], r[ROW.table], r[ROW.order],
         money(r[ROW.sum]), money(r[ROW.worth]), r[ROW.reason], r[ROW.place]];
-      parts = parts.concat(r[ROW.changes], r[ROW.notes], r[ROW.marks].map(function (m) { return markLabels[m]; }));
+      parts = parts.concat(r[ROW.changes].map(plainWords), r[ROW.notes],
+        r[ROW.marks].map(function (m) { return markLabels[m]; }));
       shownText[i] = parts.join('\n').toLowerCase();
     }
     return shownText[i];
   }
+  function inAmount(r, min, max) {
+    if (min === null && max === null) return true;
+    var worth = r[ROW.worth];
+    if (worth === null) return false;
+    if (min !== null && Math.abs(worth) < min) return false;
+    return max === null || Math.abs(worth) <= max;
+  }
   function matches(i, needle, min, max) {
     var r = rows[i];
     if (state.station && r[ROW.station] !== state.station) return false;
+    if (state.noStation && r[ROW.station]) return false;
+    if (state.noPerson && r[ROW.person]) return false;
     if (state.kind && r[ROW.key] !== state.kind) return false;
     if (state.person && r[ROW.person] !== state.person) return false;
     if (state.mark && r[ROW.marks].indexOf(state.mark) < 0) return false;
     if (state.worth && !r[worthField[state.worth]]) return false;
     if (state.look && !looks(r)) return false;
-    if (min !== null || max !== null) {
-      var worth = r[ROW.worth];
-      if (worth === null) return false;
-      if (min !== null && Math.abs(worth) < min) return false;
-      if (max !== null && Math.abs(worth) > max) return false;
-    }
+    if (!inAmount(r, min, max)) return false;
     return !needle || searchText(i).indexOf(needle) >= 0;
   }
-
   function sortKey(r, column) {
     switch (column) {
       case 'time': return rowTime(r);
@@ -198,76 +298,118 @@
       case 'table': return r[ROW.table].toLowerCase();
       case 'sum': return r[ROW.sum] === null ? -Infinity : r[ROW.sum];
       case 'worth': return r[ROW.worth] === null ? -Infinity : Math.abs(r[ROW.worth]);
-      case 'changes': return r[ROW.changes].join('\n').toLowerCase();
+      case 'changes': return r[ROW.changes].map(plainWords).join('\n').toLowerCase();
       case 'marks': return r[ROW.marks].filter(function (m) { return state.second.indexOf(m) >= 0; }).length;
       default: return r[ROW.number];
     }
   }
-
-  var filtered = rows;
+  function sorted(list) {
+    if (!state.sort) return list;
+    var down = state.sort.charAt(0) === '-';
+    var column = state.sort.replace(/^-/, '');
+    var keyed = list.map(function (r) { return [sortKey(r, column), r[ROW.number], r]; });
+    keyed.sort(function (a, b) {
+      if (a[0] < b[0]) return down ? 1 : -1;
+      if (a[0] > b[0]) return down ? -1 : 1;
+      return a[1] - b[1];
+    });
+    return keyed.map(function (k) { return k[2]; });
+  }
   function filter() {
     var needle = state.q.toLowerCase();
     var min = toHundredths(state.min), max = toHundredths(state.max);
-    filtered = [];
-    for (var i = 0; i < rows.length; i++) if (matches(i, needle, min, max)) filtered.push(rows[i]);
-    if (state.sort) {
-      var down = state.sort.charAt(0) === '-';
-      var column = state.sort.replace(/^-/, '');
-      var keyed = filtered.map(function (r) { return [sortKey(r, column), r[ROW.number], r]; });
-      keyed.sort(function (a, b) {
-        if (a[0] < b[0]) return down ? 1 : -1;
-        if (a[0] > b[0]) return down ? -1 : 1;
-        return a[1] - b[1];
-      });
-      filtered = keyed.map(function (k) { return k[2]; });
-    }
+    var kept = [];
+    for (var i = 0; i < rows.length; i++) if (matches(i, needle, min, max)) kept.push(rows[i]);
+    filtered = sorted(kept);
   }
 
-  // The header: what the report covers, then the totals.
-  var header = document.getElementById('summary');
-  function span(label, from, to) {
-    var p = el('p', 'span');
-    p.appendChild(el('span', 'clock', label + ' '));
-    p.appendChild(document.createTextNode(from ? from + ' \u2013 ' + to : 'none in the log'));
-    return p;
-  }
-  header.appendChild(span('Event time', summary[SUMMARY.first], summary[SUMMARY.last]));
-  header.appendChild(span('Written', summary[SUMMARY.firstWritten], summary[SUMMARY.lastWritten]));
-  if (summary[SUMMARY.coverage]) {
-    var coverage = el('p', 'notice', summary[SUMMARY.coverage]);
-    coverage.id = 'coverage';
-    header.appendChild(coverage);
-  }
-  // What the report says about its log files (files missing, given twice).
-  summary[SUMMARY.notices].forEach(function (text) {
-    header.appendChild(el('p', 'notice file-notice', text));
-  });
-  if (summary[SUMMARY.first]) {
-    document.title = 'Shift report ' + summary[SUMMARY.first] + ' \u2013 ' + summary[SUMMARY.last];
-  }
+  // ---- Totals
 
+  // Every row counts in one total of each table: its person's (station's),
+  // or the one of rows without a person (station), keyed "".
+  function emptyTotal() {
+    var t = { rows: 0, drawer: 0 };
+    WORTH.forEach(function (w) { t[w[0]] = 0; t[w[0] + 'Rows'] = 0; });
+    return t;
+  }
+  function addToTotal(t, r) {
+    t.rows++;
+    if (r[ROW.key] === '6') t.drawer++;
+    WORTH.forEach(function (w) {
+      if (r[w[1]]) {
+        t[w[0]] += r[w[1]];
+        t[w[0] + 'Rows']++;
+      }
+    });
+  }
   function totalsOf(keyOf) {
     var totals = {};
     var order = [];
     rows.forEach(function (r) {
-      var key = keyOf(r);
-      if (!key) return;
-      var t = totals[key];
-      if (!t) {
-        t = totals[key] = { rows: 0, drawer: 0 };
-        WORTH.forEach(function (w) { t[w[0]] = 0; t[w[0] + 'Rows'] = 0; });
+      var key = keyOf(r) || '';
+      if (!totals[key]) {
+        totals[key] = emptyTotal();
         order.push(key);
       }
-      t.rows++;
-      if (r[ROW.key] === '6') t.drawer++;
-      WORTH.forEach(function (w) {
-        if (r[w[1]]) {
-          t[w[0]] += r[w[1]];
-          t[w[0] + 'Rows']++;
-        }
-      });
+      addToTotal(totals[key], r);
     });
     return { totals: totals, order: order };
+  }
+  function shiftTotal() {
+    var t = emptyTotal();
+    rows.forEach(function (r) { addToTotal(t, r); });
+    return t;
+  }
+  var NOBODY = { person: ['noPerson', 'no person'], station: ['noStation', 'no station'] };
+  // The filter of one total's rows.
+  function onlyOf(filterName, key) {
+    var only = {};
+    if (key === null) return only;
+    only[key === '' ? NOBODY[filterName][0] : filterName] = key === '' ? true : key;
+    return only;
+  }
+  function totalsHead(column) {
+    var head = el('tr');
+    [column, 'Rows'].concat(WORTH.map(function (w) { return w[2]; }), ['Drawer openings'])
+      .forEach(function (title) { head.appendChild(el('th', null, title)); });
+    var thead = el('thead');
+    thead.appendChild(head);
+    return thead;
+  }
+  function countCell(worth, label, value, filters) {
+    var td = el('td', 'num');
+    td.dataset.worth = worth;
+    td.dataset.label = label;
+    td.dataset.value = String(value);
+    if (value) td.appendChild(el('a', null, value)).href = linkTo(filters);
+    return td;
+  }
+  function moneyCell(w, t, filters) {
+    var td = el('td', 'money');
+    td.dataset.worth = w[0];
+    td.dataset.label = w[2];
+    td.dataset.value = String(t[w[0]]);
+    if (t[w[0] + 'Rows']) {
+      var a = el('a', null, money(t[w[0]]));
+      var f = Object.assign({ worth: w[0] }, filters);
+      a.href = linkTo(f);
+      td.appendChild(a);
+      td.appendChild(el('span', 'count', ' (' + t[w[0] + 'Rows'] + ')'));
+    }
+    return td;
+  }
+  function totalsRow(filterName, key, t, name) {
+    var tr = el('tr', key === '' ? 'nobody' : key === null ? 'shift-total' : null);
+    if (key !== null) tr.dataset.key = key;
+    var only = onlyOf(filterName, key);
+    var nameCell = el('td', 'name');
+    nameCell.appendChild(el('a')).appendChild(bdi(name));
+    nameCell.firstChild.href = linkTo(only);
+    tr.appendChild(nameCell);
+    tr.appendChild(countCell('rows', 'Rows', t.rows, only));
+    WORTH.forEach(function (w) { tr.appendChild(moneyCell(w, t, only)); });
+    tr.appendChild(countCell('drawer', 'Drawer openings', t.drawer, Object.assign({ kind: '6' }, only)));
+    return tr;
   }
   function totalsTable(caption, filterName, column, keyOf, nameOf, sortKeys) {
     var all = totalsOf(keyOf);
@@ -276,67 +418,74 @@
     var table = el('table', 'totals');
     table.id = 'totals-' + filterName;
     table.appendChild(el('caption', null, caption));
-    var head = el('tr');
-    [column, 'Rows'].concat(WORTH.map(function (w) { return w[2]; }), ['Drawer openings'])
-      .forEach(function (title) { head.appendChild(el('th', null, title)); });
-    table.appendChild(el('thead')).appendChild(head);
+    table.appendChild(totalsHead(column));
     var body = el('tbody');
     keys.forEach(function (key) {
-      var t = all.totals[key];
-      var tr = el('tr');
-      tr.dataset.key = key;
-      var only = {};
-      only[filterName] = key;
-      var name = el('td', 'name');
-      name.appendChild(el('a')).appendChild(bdi(nameOf(key)));
-      name.firstChild.href = linkTo(only);
-      tr.appendChild(name);
-      var count = el('td', 'num');
-      count.dataset.worth = 'rows';
-      count.dataset.value = String(t.rows);
-      count.appendChild(el('a', null, t.rows)).href = linkTo(only);
-      tr.appendChild(count);
-      WORTH.forEach(function (w) {
-        var td = el('td', 'money');
-        td.dataset.worth = w[0];
-        td.dataset.value = String(t[w[0]]);
-        if (t[w[0] + 'Rows']) {
-          var a = el('a', null, money(t[w[0]]));
-          var f = {};
-          f[filterName] = key;
-          f.worth = w[0];
-          a.href = linkTo(f);
-          td.appendChild(a);
-          td.appendChild(el('span', 'count', ' (' + t[w[0] + 'Rows'] + ')'));
-        }
-        tr.appendChild(td);
-      });
-      var drawer = el('td', 'num');
-      drawer.dataset.worth = 'drawer';
-      drawer.dataset.value = String(t.drawer);
-      if (t.drawer) {
-        var f = { kind: '6' };
-        f[filterName] = key;
-        var a = el('a', null, t.drawer);
-        a.href = linkTo(f);
-        drawer.appendChild(a);
-      }
-      tr.appendChild(drawer);
-      body.appendChild(tr);
+      var name = key === '' ? NOBODY[filterName][1] : nameOf(key);
+      body.appendChild(totalsRow(filterName, key, all.totals[key], name));
     });
     table.appendChild(body);
+    var foot = el('tfoot');
+    foot.appendChild(totalsRow(filterName, null, shiftTotal(), 'Whole shift'));
+    table.appendChild(foot);
     return table;
   }
-  var totals = el('section', 'totals-section');
-  totals.appendChild(el('h2', null, 'Totals'));
-  totals.appendChild(totalsTable('By person', 'person', 'Person', function (r) { return r[ROW.person]; },
-    function (key) { return key; }, function (a, b) { return a < b ? -1 : a > b ? 1 : 0; }));
-  totals.appendChild(totalsTable('By station', 'station', 'Station', function (r) { return r[ROW.station]; }, stationText,
-    function (a, b) { return (Number(a) || 0) - (Number(b) || 0) || (a < b ? -1 : a > b ? 1 : 0); }));
-  header.appendChild(totals);
+  // Rows without a person (station) come after every named one.
+  function namedFirst(order) {
+    return function (a, b) { return (a === '') - (b === '') || order(a, b); };
+  }
+  function byText(a, b) { return a < b ? -1 : a > b ? 1 : 0; }
+  function totalsSection() {
+    var section = el('section', 'totals-section');
+    var heading = section.appendChild(el('h2', null, 'Totals'));
+    if (summary[SUMMARY.incomplete]) {
+      var note = el('span', 'incomplete', ': voids and discounts are incomplete, as part of the log was written ' +
+        'at level 1, which keeps only the titles');
+      note.id = 'incomplete';
+      heading.appendChild(note);
+    }
+    section.appendChild(totalsTable('By person', 'person', 'Person', function (r) { return r[ROW.person]; },
+      function (key) { return key; }, namedFirst(byText)));
+    section.appendChild(totalsTable('By station', 'station', 'Station', function (r) { return r[ROW.station]; },
+      stationText, namedFirst(function (a, b) { return (Number(a) || 0) - (Number(b) || 0) || byText(a, b); })));
+    return section;
+  }
 
-  var facts = el('details', 'facts');
-  facts.appendChild(el('summary', null, 'Events, marks and logs read'));
+  // ---- The header: what the report covers, then the totals
+
+  function span(label, from, to) {
+    var p = el('p', 'span');
+    p.appendChild(el('span', 'clock', label + ' '));
+    p.appendChild(document.createTextNode(from ? from + ' \u2013 ' + to : 'none in the log'));
+    return p;
+  }
+  // What the log level leaves in the log, in words.
+  var LEVEL_WORDS = { 0: 'no money', 1: 'titles only', 2: 'the documents', 256: 'the documents' };
+  function levelWords(level) {
+    return String(level) + (LEVEL_WORDS[level] ? ' (' + LEVEL_WORDS[level] + ')' : '');
+  }
+  // The level of every start read, one word for each run of the same level.
+  function levelsLine() {
+    var levels = summary[SUMMARY.levels];
+    var runs = levels.filter(function (level, i) { return i === 0 || levels[i - 1] !== level; });
+    var p = el('p', 'span');
+    p.id = 'levels';
+    p.appendChild(el('span', 'clock', (runs.length > 1 ? 'Log levels' : 'Log level') + ' '));
+    p.appendChild(document.createTextNode(runs.length ? runs.map(levelWords).join(', then ')
+      : 'not known: the logs read hold no start of the module'));
+    return p;
+  }
+  function noticeList() {
+    var list = el('ul', 'notices');
+    list.id = 'notices';
+    summary[SUMMARY.notices].forEach(function (text) { list.appendChild(wordsElement('li', 'notice', text)); });
+    return list;
+  }
+  function coverageNotice() {
+    var coverage = wordsElement('p', 'notice', summary[SUMMARY.coverage]);
+    coverage.id = 'coverage';
+    return coverage;
+  }
   function factList(title, items) {
     var section = el('section');
     section.appendChild(el('h3', null, title));
@@ -348,127 +497,180 @@
       list.appendChild(li);
     });
     section.appendChild(list);
-    facts.appendChild(section);
+    return section;
   }
-  factList('Rows', [['rows', summary[SUMMARY.rows]], ['title commands', summary[SUMMARY.commands]],
-    ['failures', summary[SUMMARY.failures]], ['unreadable log text', summary[SUMMARY.unreadable]]]);
-  factList('Events', summary[SUMMARY.kinds].map(function (k) {
-    return [kindLabel(k[KIND.key], k[KIND.name]), k[KIND.rows]];
-  }));
-  factList('Marks', markTable.filter(function (m) { return m[MARK.rows]; }).map(function (m) {
-    return [m[MARK.label], m[MARK.rows]];
-  }));
-  factList('Logs read, oldest first', summary[SUMMARY.parts].map(function (p) { return [p, '']; })
-    .concat([['module starts', summary[SUMMARY.starts]]]));
-  header.appendChild(facts);
+  function facts() {
+    var details = el('details', 'facts');
+    details.appendChild(el('summary', null, 'Events, marks and logs read'));
+    details.appendChild(factList('Rows', [['rows', summary[SUMMARY.rows]], ['title commands', summary[SUMMARY.commands]],
+      ['failures', summary[SUMMARY.failures]], ['unreadable log text', summary[SUMMARY.unreadable]]]));
+    details.appendChild(factList('Events', summary[SUMMARY.kinds].map(function (k) {
+      return [kindLabel(k[KIND.key], k[KIND.name]), k[KIND.rows]];
+    })));
+    details.appendChild(factList('Marks', markTable.filter(function (m) { return m[MARK.rows]; }).map(function (m) {
+      return [m[MARK.label], m[MARK.rows]];
+    })));
+    details.appendChild(factList('Logs read, oldest first', summary[SUMMARY.parts].map(function (p) { return [p, '']; })
+      .concat([['module starts', summary[SUMMARY.starts]]])));
+    return details;
+  }
+  function buildHeader() {
+    var header = document.getElementById('summary');
+    header.appendChild(span('Event time', summary[SUMMARY.first], summary[SUMMARY.last]));
+    header.appendChild(span('Written', summary[SUMMARY.firstWritten], summary[SUMMARY.lastWritten]));
+    header.appendChild(levelsLine());
+    if (summary[SUMMARY.coverage]) header.appendChild(coverageNotice());
+    if (summary[SUMMARY.notices].length) header.appendChild(noticeList());
+    if (summary[SUMMARY.first]) {
+      document.title = 'Shift report ' + summary[SUMMARY.first] + ' \u2013 ' + summary[SUMMARY.last];
+    }
+    header.appendChild(totalsSection());
+    header.appendChild(facts());
+  }
 
-  // The controls.
-  var main = document.getElementById('report');
-  var controls = el('div');
-  controls.id = 'controls';
-  function labelled(text, input, id) {
+  // ---- The controls
+
+  function labelled(controls, text, input, id) {
     var label = el('label', null, text + ' ');
     label.appendChild(input);
     input.id = id;
     controls.appendChild(label);
     return input;
   }
-  function select(text, id, options) {
-    var s = labelled(text, el('select'), id);
+  function select(controls, text, id, options) {
+    var s = labelled(controls, text, el('select'), id);
     s.appendChild(new Option('all', ''));
     options.forEach(function (o) { s.appendChild(new Option(o[0], o[1])); });
     return s;
   }
-  var persons = {};
-  rows.forEach(function (r) { if (r[ROW.person]) persons[r[ROW.person]] = (persons[r[ROW.person]] || 0) + 1; });
-  var personSelect = select('Person', 'person', Object.keys(persons).sort().map(function (p) {
-    return [isolated(p) + ' (' + persons[p] + ')', p];
-  }));
-  var stationSelect = select('Station', 'station', summary[SUMMARY.stations].map(function (s) {
-    return [isolated(stationText(s[STATION.code])) + ' (' + s[STATION.rows] + ')', s[STATION.code]];
-  }));
-  var kindSelect = select('Event', 'kind', summary[SUMMARY.kinds].map(function (k) {
-    return [kindLabel(k[KIND.key], k[KIND.name]) + ' (' + k[KIND.rows] + ')', k[KIND.key]];
-  }));
-  var markSelect = select('Mark', 'mark', markTable.filter(function (m) { return m[MARK.rows]; }).map(function (m) {
-    return [m[MARK.label] + ' (' + m[MARK.rows] + ')', m[MARK.id]];
-  }));
-  var worthSelect = select('Worth', 'worth', WORTH.map(function (w) { return [w[2], w[0]]; }));
-  function amountInput(text, id) {
-    var input = labelled(text, el('input'), id);
+  function amountInput(controls, text, id) {
+    var input = labelled(controls, text, el('input'), id);
     input.type = 'text';
     input.inputMode = 'decimal';
     input.size = 7;
+    var problem = el('span', 'problem');
+    problem.id = id + '-problem';
+    problem.setAttribute('role', 'alert');
+    input.setAttribute('aria-describedby', problem.id);
+    input.parentNode.after(problem);
     return input;
   }
-  var minInput = amountInput('At least', 'min');
-  var maxInput = amountInput('at most', 'max');
-  var lookBox = el('input');
-  lookBox.type = 'checkbox';
-  lookBox.id = 'look';
-  var lookLabel = el('label');
-  lookLabel.appendChild(lookBox);
-  var lookCount = el('span');
-  lookLabel.appendChild(lookCount);
-  controls.appendChild(lookLabel);
-  var secondBox = el('details', 'second');
-  secondBox.appendChild(el('summary', null, 'What counts as a second look'));
-  var secondInputs = {};
-  markTable.forEach(function (m) {
-    var box = el('input');
-    box.type = 'checkbox';
-    box.value = m[MARK.id];
-    secondInputs[m[MARK.id]] = box;
-    var label = el('label');
-    label.appendChild(box);
-    label.appendChild(document.createTextNode(' ' + m[MARK.label] + ' (' + m[MARK.rows] + ')'));
-    secondBox.appendChild(label);
-  });
-  controls.appendChild(secondBox);
-  var search = labelled('Find', el('input'), 'q');
-  search.type = 'search';
-  search.placeholder = 'names, tables, dishes ...';
-  var clear = el('button', null, 'Clear filters');
-  clear.type = 'button';
-  controls.appendChild(clear);
-  var shown = el('span');
-  shown.id = 'shown';
-  controls.appendChild(shown);
-  main.appendChild(controls);
-
-  var COLUMNS = [['#', 'num', 'number'], ['Event time', 'time', 'time'], ['Station', 'station', 'station'],
-    ['Event', 'event', 'event'], ['Person', 'person', 'person'], ['Table / order', 'table', 'table'],
-    ['Sum', 'sum', 'sum'], ['Worth', 'worth', 'worth'], ['What changed', 'changes', 'changes'],
-    ['Marks', 'marks', 'marks']];
-  var table = el('table', 'rows');
-  var headRow = el('tr');
-  var headCells = {};
-  COLUMNS.forEach(function (c) {
-    var th = el('th', c[1]);
-    if (c[2]) {
-      var button = el('button', 'sort', c[0]);
-      button.type = 'button';
-      button.dataset.sort = c[2];
-      th.appendChild(button);
-      headCells[c[2]] = th;
-    } else {
-      th.textContent = c[0];
+  // An amount typed: its value, or in place a word that it is none.
+  function takeAmount(input) {
+    var amount = readAmount(input.value);
+    var problem = document.getElementById(input.id + '-problem');
+    if (amount === null) {
+      input.setAttribute('aria-invalid', 'true');
+      problem.textContent = 'cannot read \u201c' + input.value.trim() +
+        '\u201d as an amount (write 100.50, 100,50 or 1 000); not filtered by it';
+      return '';
     }
-    headRow.appendChild(th);
-  });
-  table.appendChild(el('thead')).appendChild(headRow);
-  var body = el('tbody');
-  table.appendChild(body);
-  main.appendChild(table);
-  var nav = el('nav', 'pages');
-  var prev = el('button', null, '\u2039 previous');
-  var pageText = el('span');
-  pageText.id = 'page';
-  var next = el('button', null, 'next \u203a');
-  nav.appendChild(prev);
-  nav.appendChild(pageText);
-  nav.appendChild(next);
-  main.appendChild(nav);
+    input.removeAttribute('aria-invalid');
+    problem.textContent = '';
+    return amount;
+  }
+  function personOptions() {
+    var persons = {};
+    rows.forEach(function (r) { if (r[ROW.person]) persons[r[ROW.person]] = (persons[r[ROW.person]] || 0) + 1; });
+    return Object.keys(persons).sort().map(function (p) { return [isolated(p) + ' (' + persons[p] + ')', p]; });
+  }
+  // The choice of the rows without a person (station): an option of its
+  // own, told apart from "all" by its mark, not by a value a name could have.
+  function noneOption(s, field, filterName) {
+    var count = rows.filter(function (r) { return !r[field]; }).length;
+    if (!count) return;
+    var option = new Option(NOBODY[filterName][1] + ' (' + count + ')', '');
+    option.dataset.none = '1';
+    s.appendChild(option);
+  }
+  function chooseIn(s, value, none) {
+    if (!none) {
+      s.value = value;
+      return;
+    }
+    var option = s.querySelector('option[data-none]');
+    s.selectedIndex = option ? option.index : 0;
+  }
+  function chosenNone(s) {
+    var option = s.options[s.selectedIndex];
+    return !!(option && option.dataset.none);
+  }
+  function selects(controls) {
+    ui.person = select(controls, 'Person', 'person', personOptions());
+    noneOption(ui.person, ROW.person, 'person');
+    ui.station = select(controls, 'Station', 'station', summary[SUMMARY.stations].map(function (s) {
+      return [isolated(stationText(s[STATION.code])) + ' (' + s[STATION.rows] + ')', s[STATION.code]];
+    }));
+    noneOption(ui.station, ROW.station, 'station');
+    ui.kind = select(controls, 'Event', 'kind', summary[SUMMARY.kinds].map(function (k) {
+      return [kindLabel(k[KIND.key], k[KIND.name]) + ' (' + k[KIND.rows] + ')', k[KIND.key]];
+    }));
+    ui.mark = select(controls, 'Mark', 'mark', markTable.filter(function (m) { return m[MARK.rows]; }).map(function (m) {
+      return [m[MARK.label] + ' (' + m[MARK.rows] + ')', m[MARK.id]];
+    }));
+    ui.worth = select(controls, 'Worth', 'worth', WORTH.map(function (w) { return [w[2], w[0]]; }));
+  }
+  function lookControl(controls) {
+    ui.look = el('input');
+    ui.look.type = 'checkbox';
+    ui.look.id = 'look';
+    var label = el('label');
+    label.appendChild(ui.look);
+    ui.lookCount = el('span');
+    label.appendChild(ui.lookCount);
+    controls.appendChild(label);
+  }
+  function secondLookChoice(controls) {
+    var box = el('details', 'second');
+    box.appendChild(el('summary', null, 'What counts as a second look'));
+    ui.second = {};
+    markTable.forEach(function (m) {
+      var input = el('input');
+      input.type = 'checkbox';
+      input.value = m[MARK.id];
+      ui.second[m[MARK.id]] = input;
+      var label = el('label');
+      label.appendChild(input);
+      label.appendChild(document.createTextNode(' ' + m[MARK.label] + ' (' + m[MARK.rows] + ')'));
+      box.appendChild(label);
+    });
+    controls.appendChild(box);
+  }
+  function buildControls(main) {
+    var controls = el('div');
+    controls.id = 'controls';
+    selects(controls);
+    ui.min = amountInput(controls, 'At least', 'min');
+    ui.max = amountInput(controls, 'at most', 'max');
+    lookControl(controls);
+    secondLookChoice(controls);
+    ui.search = labelled(controls, 'Find', el('input'), 'q');
+    ui.search.type = 'search';
+    ui.search.placeholder = 'names, tables, dishes ...';
+    ui.clear = el('button', null, 'Clear filters');
+    ui.clear.type = 'button';
+    controls.appendChild(ui.clear);
+    ui.shown = el('span');
+    ui.shown.id = 'shown';
+    controls.appendChild(ui.shown);
+    main.appendChild(controls);
+  }
+  function showControls() {
+    chooseIn(ui.person, state.person, state.noPerson);
+    chooseIn(ui.station, state.station, state.noStation);
+    ui.kind.value = state.kind;
+    ui.mark.value = state.mark;
+    ui.worth.value = state.worth;
+    ui.look.checked = state.look;
+    [ui.min, ui.max].forEach(function (input) {
+      input.value = state[input.id];
+      takeAmount(input);
+    });
+    Object.keys(ui.second).forEach(function (id) { ui.second[id].checked = state.second.indexOf(id) >= 0; });
+    if (ui.search.value !== state.q) ui.search.value = state.q;
+  }
+
+  // ---- The rows
 
   // The documents of a row: its block is opened with the browser's own
   // decompression, the last few blocks kept.
@@ -491,7 +693,6 @@
     }
     return opened[index].then(function (docs) { return docs[(n - 1) % perBlock]; });
   }
-
   function videoLink(r) {
     var template = summary[SUMMARY.video];
     var time = r[ROW.eventTime];
@@ -507,7 +708,6 @@
     a.rel = 'noopener noreferrer';
     return a;
   }
-
   function cell(tr, className, label) {
     var td = el('td', className);
     td.dataset.label = label;
@@ -523,10 +723,7 @@
     p.appendChild(bdi(text));
     parent.appendChild(p);
   }
-  function details(r) {
-    var tr = el('tr', 'details');
-    var td = el('td');
-    td.colSpan = COLUMNS.length;
+  function whereLines(r) {
     var where = el('div', 'where');
     if (r[ROW.eventTime]) labelledLine(where, 'Event time', r[ROW.eventTime]);
     if (r[ROW.written]) labelledLine(where, 'Written', r[ROW.written]);
@@ -534,11 +731,43 @@
     labelledLine(where, 'Log', r[ROW.place]);
     if (r[ROW.documentName]) labelledLine(where, 'The cash server calls this event', r[ROW.documentName]);
     if (r[ROW.manager]) labelledLine(where, 'Confirmed by', r[ROW.manager]);
-    td.appendChild(where);
+    return where;
+  }
+  function documentBlock(columns, title, text) {
+    var section = el('section');
+    section.appendChild(el('h3', null, title));
+    section.appendChild(el('pre', null, text));
+    columns.appendChild(section);
+  }
+  function showDocuments(tr, td, r) {
+    var columns = el('div', 'columns');
+    var status = el('p', 'opening', 'Opening the documents \u2026');
+    td.appendChild(status);
+    td.appendChild(columns);
+    documentsOf(r[ROW.number]).then(function (docs) {
+      status.remove();
+      if (r[ROW.kind] === 'command') {
+        documentBlock(columns, 'Situation title',
+          docs[DOC.title] || '(no title: the module sent an empty one, or the log level does not show it)');
+        documentBlock(columns, 'Back-office record',
+          docs[DOC.record] || '(not in the log: empty title, test mode or log level 0)');
+      }
+      if (docs[DOC.logText]) documentBlock(columns, 'As the log holds it', docs[DOC.logText]);
+      tr.dataset.opened = '1';
+    }, function (error) {
+      status.textContent = 'The documents cannot be shown: ' + error.message;
+      tr.dataset.opened = '1';
+    });
+  }
+  function details(r) {
+    var tr = el('tr', 'details');
+    var td = el('td');
+    td.colSpan = COLUMNS.length;
+    td.appendChild(whereLines(r));
     if (r[ROW.reason]) td.appendChild(el('p', 'reason', r[ROW.reason]));
     if (r[ROW.changes].length) {
       var changes = el('ul', 'changes');
-      r[ROW.changes].forEach(function (c) { changes.appendChild(el('li')).appendChild(bdi(c)); });
+      r[ROW.changes].forEach(function (c) { changes.appendChild(wordsElement('li', null, c)); });
       td.appendChild(changes);
     }
     if (r[ROW.notes].length) {
@@ -547,42 +776,11 @@
       r[ROW.notes].forEach(function (n) { notes.appendChild(el('li', null, n)); });
       td.appendChild(notes);
     }
-    var columns = el('div', 'columns');
-    var status = el('p', 'opening', 'Opening the documents \u2026');
-    td.appendChild(status);
-    td.appendChild(columns);
-    function block(title, text) {
-      var section = el('section');
-      section.appendChild(el('h3', null, title));
-      section.appendChild(el('pre', null, text));
-      columns.appendChild(section);
-    }
-    documentsOf(r[ROW.number]).then(function (docs) {
-      status.remove();
-      if (r[ROW.kind] === 'command') {
-        block('Situation title',
-          docs[DOC.title] || '(no title: the module sent an empty one, or the log level does not show it)');
-        block('Back-office record', docs[DOC.record] || '(not in the log: empty title, test mode or log level 0)');
-      }
-      if (docs[DOC.logText]) block('As the log holds it', docs[DOC.logText]);
-      tr.dataset.opened = '1';
-    }, function (error) {
-      status.textContent = 'The documents cannot be shown: ' + error.message;
-      tr.dataset.opened = '1';
-    });
+    showDocuments(tr, td, r);
     tr.appendChild(td);
     return tr;
   }
-
-  function rowElement(r, i) {
-    var look = looks(r);
-    var tr = el('tr', 'row ' + r[ROW.kind] + (look ? ' marked' : '') + (i % 2 ? '' : ' odd') +
-      (r[ROW.number] === state.row ? ' open' : ''));
-    tr.tabIndex = 0;
-    tr.dataset.n = String(r[ROW.number]);
-    tr.dataset.key = r[ROW.key];
-    tr.dataset.marks = r[ROW.marks].join('|');
-    cell(tr, 'num', '#').textContent = r[ROW.number];
+  function timeCell(tr, r) {
     var time = cell(tr, 'time', 'Event time');
     if (r[ROW.eventTime]) {
       time.textContent = r[ROW.eventTime];
@@ -593,10 +791,8 @@
     }
     var video = videoLink(r);
     if (video) time.appendChild(video);
-    cell(tr, 'station', 'Station').appendChild(bdi(rowStation(r)));
-    var event = cell(tr, 'event', 'Event');
-    event.textContent = eventText(r);
-    sub(event, r[ROW.reason]);
+  }
+  function personCell(tr, r) {
     var person = cell(tr, 'person', 'Person');
     person.appendChild(bdi(r[ROW.person]));
     if (r[ROW.manager]) {
@@ -604,64 +800,175 @@
       by.appendChild(bdi(r[ROW.manager]));
       person.appendChild(by);
     }
+  }
+  function marksCell(tr, r) {
+    var marks = cell(tr, 'marks', 'Marks');
+    r[ROW.marks].forEach(function (m) {
+      var counted = state.second.indexOf(m) >= 0;
+      marks.appendChild(el('span', 'mark ' + m + (counted ? ' look' : ''), markLabels[m]));
+    });
+  }
+  function rowElement(r, i) {
+    var tr = el('tr', 'row ' + r[ROW.kind] + (looks(r) ? ' marked' : '') + (i % 2 ? '' : ' odd') +
+      (r[ROW.number] === state.row ? ' open' : ''));
+    tr.tabIndex = 0;
+    tr.dataset.n = String(r[ROW.number]);
+    tr.dataset.key = r[ROW.key];
+    tr.dataset.marks = r[ROW.marks].join('|');
+    cell(tr, 'num', '#').textContent = r[ROW.number];
+    timeCell(tr, r);
+    cell(tr, 'station', 'Station').appendChild(bdi(rowStation(r)));
+    var event = cell(tr, 'event', 'Event');
+    event.textContent = eventText(r);
+    sub(event, r[ROW.reason]);
+    personCell(tr, r);
     var tableCell = cell(tr, 'table', 'Table');
     tableCell.appendChild(bdi(r[ROW.table]));
     sub(tableCell, r[ROW.order] ? 'order ' + r[ROW.order] : '');
     cell(tr, 'sum', 'Sum').textContent = money(r[ROW.sum]);
     cell(tr, 'worth', 'Worth').textContent = money(r[ROW.worth]);
     var changes = cell(tr, 'changes', 'What changed');
-    r[ROW.changes].forEach(function (c) { changes.appendChild(el('span', 'change')).appendChild(bdi(c)); });
-    var marks = cell(tr, 'marks', 'Marks');
-    r[ROW.marks].forEach(function (m) {
-      var counted = state.second.indexOf(m) >= 0;
-      marks.appendChild(el('span', 'mark ' + m + (counted ? ' look' : ''), markLabels[m]));
-    });
+    r[ROW.changes].forEach(function (c) { changes.appendChild(wordsElement('span', 'change', c)); });
+    marksCell(tr, r);
     return tr;
   }
 
-  var printing = false;
-  function render() {
-    var pages = Math.max(1, Math.ceil(filtered.length / PAGE_ROWS));
-    if (state.page > pages) state.page = pages;
-    var part = printing ? filtered : filtered.slice((state.page - 1) * PAGE_ROWS, state.page * PAGE_ROWS);
+  // ---- Layout: the table of rows, its pages, and what redraws them
+
+  // Paper says which rows it holds: the filters in words and the count.
+  function buildPrintView(main) {
+    ui.printView = el('div', 'print-only');
+    ui.printView.id = 'print-view';
+    main.appendChild(ui.printView);
+  }
+  function filterWords() {
+    var words = [];
+    function add(label, text, name) {
+      var part = el('span', null, label + ' ');
+      part.appendChild(name ? bdi(text) : document.createTextNode(text));
+      words.push(part);
+    }
+    if (state.person) add('person', state.person, true);
+    if (state.noPerson) add('no', 'person', false);
+    if (state.station) add('station', stationText(state.station), true);
+    if (state.noStation) add('no', 'station', false);
+    if (state.kind) add('event', kindLabel(state.kind, kindNames[state.kind]), false);
+    if (state.mark) add('mark', markLabels[state.mark], false);
+    if (state.worth) {
+      add('with', WORTH.filter(function (w) { return w[0] === state.worth; })[0][2].toLowerCase(), false);
+    }
+    if (state.min) add('worth at least', money(toHundredths(state.min)), false);
+    if (state.max) add('worth at most', money(toHundredths(state.max)), false);
+    if (state.look) {
+      add('second look only:', state.second.map(function (m) { return markLabels[m]; }).join(', ') || 'no mark',
+        false);
+    }
+    if (state.q) add('text', '\u201c' + state.q + '\u201d', true);
+    return words;
+  }
+  function renderPrintView() {
+    var words = filterWords();
+    var line = el('p', 'view');
+    if (!words.length) {
+      line.textContent = 'All ' + rows.length + ' rows of the shift, unfiltered.';
+    } else {
+      line.appendChild(document.createTextNode(filtered.length + ' of ' + rows.length + ' rows, filtered by '));
+      words.forEach(function (w, i) {
+        if (i) line.appendChild(document.createTextNode('; '));
+        line.appendChild(w);
+      });
+      line.appendChild(document.createTextNode('. The totals above are the whole shift\'s.'));
+    }
+    var sortedBy = state.sort.replace(/^-/, '');
+    if (sortedBy) {
+      var column = COLUMNS.filter(function (c) { return c[2] === sortedBy; })[0][0];
+      line.appendChild(document.createTextNode(' Sorted by ' + column.toLowerCase() +
+        (state.sort.charAt(0) === '-' ? ', highest first.' : ', lowest first.')));
+    }
+    ui.printView.replaceChildren(line);
+  }
+  // The rows paper leaves out, in a line after the last printed one.
+  function notPrintedRow() {
+    var more = filtered.length - PRINT_ROWS;
+    var tr = el('tr', 'not-printed');
+    var td = el('td', null, 'The first ' + PRINT_ROWS + ' of these ' + filtered.length + ' rows are printed; ' +
+      more + ' more ' + (more === 1 ? 'is' : 'are') + ' not. The CSV of this report (tq3host report --csv) ' +
+      'holds every row.');
+    td.colSpan = COLUMNS.length;
+    tr.appendChild(td);
+    return tr;
+  }
+
+  function buildTable(main) {
+    var table = el('table', 'rows');
+    ui.headRow = el('tr');
+    ui.headCells = {};
+    COLUMNS.forEach(function (c) {
+      var th = el('th', c[1]);
+      var button = el('button', 'sort', c[0]);
+      button.type = 'button';
+      button.dataset.sort = c[2];
+      th.appendChild(button);
+      ui.headCells[c[2]] = th;
+      ui.headRow.appendChild(th);
+    });
+    table.appendChild(el('thead')).appendChild(ui.headRow);
+    ui.body = el('tbody');
+    table.appendChild(ui.body);
+    main.appendChild(table);
+  }
+  function buildPages(main) {
+    var nav = el('nav', 'pages');
+    ui.prev = el('button', null, '\u2039 previous');
+    ui.pageText = el('span');
+    ui.pageText.id = 'page';
+    ui.next = el('button', null, 'next \u203a');
+    nav.appendChild(ui.prev);
+    nav.appendChild(ui.pageText);
+    nav.appendChild(ui.next);
+    main.appendChild(nav);
+  }
+  function emptyRow() {
+    var empty = el('tr');
+    var td = el('td', 'empty', 'No row matches these filters.');
+    td.colSpan = COLUMNS.length;
+    empty.appendChild(td);
+    return empty;
+  }
+  function renderRows(part) {
     var fragment = document.createDocumentFragment();
     part.forEach(function (r, i) {
       fragment.appendChild(rowElement(r, i));
       if (r[ROW.number] === state.row) fragment.appendChild(details(r));
     });
-    body.replaceChildren(fragment);
-    if (!part.length) {
-      var empty = el('tr');
-      var td = el('td', 'empty', 'No row matches these filters.');
-      td.colSpan = COLUMNS.length;
-      empty.appendChild(td);
-      body.appendChild(empty);
-    }
-    shown.textContent = filtered.length + ' of ' + rows.length + ' rows';
-    pageText.textContent = 'page ' + state.page + ' of ' + pages;
-    prev.disabled = state.page <= 1;
-    next.disabled = state.page >= pages;
+    ui.body.replaceChildren(fragment);
+    if (!part.length) ui.body.appendChild(emptyRow());
+  }
+  function renderCounts(pages) {
+    ui.shown.textContent = filtered.length + ' of ' + rows.length + ' rows';
+    ui.pageText.textContent = 'page ' + state.page + ' of ' + pages;
+    ui.prev.disabled = state.page <= 1;
+    ui.next.disabled = state.page >= pages;
     var lookRows = 0;
     for (var k = 0; k < rows.length; k++) if (looks(rows[k])) lookRows++;
-    lookCount.textContent = ' second look only (' + lookRows + ')';
-    Object.keys(headCells).forEach(function (column) {
-      var sorted = state.sort.replace(/^-/, '') === column;
-      headCells[column].setAttribute('aria-sort', !sorted ? 'none'
+    ui.lookCount.textContent = ' second look only (' + lookRows + ')';
+  }
+  function renderSort() {
+    Object.keys(ui.headCells).forEach(function (column) {
+      var on = state.sort.replace(/^-/, '') === column;
+      ui.headCells[column].setAttribute('aria-sort', !on ? 'none'
         : state.sort.charAt(0) === '-' ? 'descending' : 'ascending');
     });
   }
-
-  function showControls() {
-    personSelect.value = state.person;
-    stationSelect.value = state.station;
-    kindSelect.value = state.kind;
-    markSelect.value = state.mark;
-    worthSelect.value = state.worth;
-    lookBox.checked = state.look;
-    minInput.value = state.min;
-    maxInput.value = state.max;
-    Object.keys(secondInputs).forEach(function (id) { secondInputs[id].checked = state.second.indexOf(id) >= 0; });
-    if (search.value !== state.q) search.value = state.q;
+  function render() {
+    var pages = Math.max(1, Math.ceil(filtered.length / PAGE_ROWS));
+    if (state.page > pages) state.page = pages;
+    renderRows(printing ? filtered.slice(0, PRINT_ROWS)
+      : filtered.slice((state.page - 1) * PAGE_ROWS, state.page * PAGE_ROWS));
+    if (printing && filtered.length > PRINT_ROWS) ui.body.appendChild(notPrintedRow());
+    renderCounts(pages);
+    renderPrintView();
+    renderSort();
   }
   // A row asked for by the fragment is shown on its page.
   function pageOfRow() {
@@ -679,86 +986,115 @@
     render();
     writeFragment();
   }
-
-  function onChange(input, apply) { input.addEventListener('change', function () { apply(); refresh(); }); }
-  onChange(personSelect, function () { state.person = personSelect.value; });
-  onChange(stationSelect, function () { state.station = stationSelect.value; });
-  onChange(kindSelect, function () { state.kind = kindSelect.value; });
-  onChange(markSelect, function () { state.mark = markSelect.value; });
-  onChange(worthSelect, function () { state.worth = worthSelect.value; });
-  onChange(lookBox, function () { state.look = lookBox.checked; });
-  onChange(minInput, function () { state.min = amountText(minInput.value.trim()); });
-  onChange(maxInput, function () { state.max = amountText(maxInput.value.trim()); });
-  Object.keys(secondInputs).forEach(function (id) {
-    onChange(secondInputs[id], function () {
-      state.second = markTable.map(function (m) { return m[MARK.id]; })
-        .filter(function (m) { return secondInputs[m].checked; });
-    });
-  });
-  var typing = 0;
-  search.addEventListener('input', function () {
-    clearTimeout(typing);
-    typing = setTimeout(function () { state.q = search.value; refresh(); }, 200);
-  });
-  clear.addEventListener('click', function () {
-    state = emptyState();
-    showControls();
-    refresh();
-  });
-  headRow.addEventListener('click', function (event) {
-    var button = event.target.closest('button.sort');
-    if (!button) return;
-    var column = button.dataset.sort;
-    state.sort = state.sort === column ? '-' + column : state.sort === '-' + column ? '' : column;
-    refresh();
-  });
   function turn(by) {
     state.page += by;
     render();
     writeFragment();
     window.scrollTo(0, 0);
   }
-  prev.addEventListener('click', function () { turn(-1); });
-  next.addEventListener('click', function () { turn(1); });
   function toggle(tr) {
     var n = Number(tr.dataset.n);
     state.row = state.row === n ? 0 : n;
     render();
     writeFragment();
   }
-  body.addEventListener('click', function (event) {
-    if (event.target.closest('a')) return;
-    var tr = event.target.closest('tr.row');
-    if (tr && !window.getSelection().toString()) toggle(tr);
-  });
-  body.addEventListener('keydown', function (event) {
-    var tr = event.target.closest('tr.row');
-    if (tr && (event.key === 'Enter' || event.key === ' ')) {
-      event.preventDefault();
-      toggle(tr);
-    }
-  });
-  window.addEventListener('hashchange', function () {
+
+  // ---- What the reader does
+
+  function onChange(input, apply) { input.addEventListener('change', function () { apply(); refresh(); }); }
+  function listenToFilters() {
+    onChange(ui.person, function () {
+      state.noPerson = chosenNone(ui.person);
+      state.person = state.noPerson ? '' : ui.person.value;
+    });
+    onChange(ui.station, function () {
+      state.noStation = chosenNone(ui.station);
+      state.station = state.noStation ? '' : ui.station.value;
+    });
+    onChange(ui.kind, function () { state.kind = ui.kind.value; });
+    onChange(ui.mark, function () { state.mark = ui.mark.value; });
+    onChange(ui.worth, function () { state.worth = ui.worth.value; });
+    onChange(ui.look, function () { state.look = ui.look.checked; });
+    onChange(ui.min, function () { state.min = takeAmount(ui.min); });
+    onChange(ui.max, function () { state.max = takeAmount(ui.max); });
+    Object.keys(ui.second).forEach(function (id) {
+      onChange(ui.second[id], function () {
+        state.second = markTable.map(function (m) { return m[MARK.id]; })
+          .filter(function (m) { return ui.second[m].checked; });
+      });
+    });
+    var typing = 0;
+    ui.search.addEventListener('input', function () {
+      clearTimeout(typing);
+      typing = setTimeout(function () { state.q = ui.search.value; refresh(); }, 200);
+    });
+    ui.clear.addEventListener('click', function () {
+      state = emptyState();
+      showControls();
+      refresh();
+    });
+  }
+  function listenToTable() {
+    ui.headRow.addEventListener('click', function (event) {
+      var button = event.target.closest('button.sort');
+      if (!button) return;
+      var column = button.dataset.sort;
+      state.sort = state.sort === column ? '-' + column : state.sort === '-' + column ? '' : column;
+      refresh();
+    });
+    ui.prev.addEventListener('click', function () { turn(-1); });
+    ui.next.addEventListener('click', function () { turn(1); });
+    ui.body.addEventListener('click', function (event) {
+      if (event.target.closest('a')) return;
+      var tr = event.target.closest('tr.row');
+      if (tr && !window.getSelection().toString()) toggle(tr);
+    });
+    ui.body.addEventListener('keydown', function (event) {
+      var tr = event.target.closest('tr.row');
+      if (tr && (event.key === 'Enter' || event.key === ' ')) {
+        event.preventDefault();
+        toggle(tr);
+      }
+    });
+  }
+  function listenToWindow() {
+    window.addEventListener('hashchange', function () {
+      readFragment();
+      showControls();
+      filter();
+      pageOfRow();
+      render();
+    });
+    // Print gives every row the filters keep (up to PRINT_ROWS), not only
+    // the page shown.
+    window.addEventListener('beforeprint', function () {
+      printing = true;
+      render();
+    });
+    window.addEventListener('afterprint', function () {
+      printing = false;
+      render();
+    });
+  }
+
+  function start() {
+    readData();
+    state = emptyState();
+    buildHeader();
+    var main = document.getElementById('report');
+    buildControls(main);
+    buildPrintView(main);
+    buildTable(main);
+    buildPages(main);
+    listenToFilters();
+    listenToTable();
+    listenToWindow();
     readFragment();
     showControls();
     filter();
-    pageOfRow();
+    if (!/[#&]page=/.test(location.hash)) pageOfRow();
     render();
-  });
-  // Print gives every row the filters keep, not only the page shown.
-  window.addEventListener('beforeprint', function () {
-    printing = true;
-    render();
-  });
-  window.addEventListener('afterprint', function () {
-    printing = false;
-    render();
-  });
-
-  readFragment();
-  showControls();
-  filter();
-  if (!/[#&]page=/.test(location.hash)) pageOfRow();
-  render();
-  document.body.dataset.ready = String(rows.length);
+    document.body.dataset.ready = String(rows.length);
+  }
+  start();
 })();
