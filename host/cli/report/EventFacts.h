@@ -12,7 +12,8 @@
 
 namespace tq3host::report {
 
-// From the order document (root a); its PrevXML is not read.
+// From the order document (root a), by the paths its stylesheets read; its
+// PrevXML is not read.
 EventFacts ReadOrderDocument(xmlDoc* doc);
 // From the back-office record (root Document).
 EventFacts ReadRecord(xmlDoc* doc);
@@ -24,9 +25,5 @@ void Complete(EventFacts& into, const EventFacts& from);
 
 // The documents as indented XML text, one top-level element after another.
 std::string IndentedXml(const std::vector<xml::DocPtr>& docs);
-
-// Hundredths as written in the documents ("-1250") in currency units
-// ("-12.50"); any other text stays as it is.
-std::string Money(const std::string& hundredths);
 
 }  // namespace tq3host::report

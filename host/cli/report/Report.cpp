@@ -1,5 +1,6 @@
 #include "host/cli/report/Report.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include "host/cli/report/SecondLook.h"
 #include "host/cli/report/ShiftAssembler.h"
 #include "host/cli/report/ShiftLedger.h"
+#include "logging/LogVocabulary.h"
 
 namespace tq3host::report {
 
@@ -112,6 +114,7 @@ ReportRequest RequestOf(const Options& options, std::vector<std::string> logFile
   request.fromLastStart = fromLastStart;
   request.page = options.report;
   request.csv = options.csv;
+  request.csvBom = options.csvBom;
   request.pageOptions.secondLook = SecondLookChoice(options.marks);
   request.pageOptions.video = options.videoUrl;
   return request;
@@ -148,6 +151,8 @@ ShiftSummary ReadShift(const std::vector<std::string>& logFiles, bool fromLastSt
     }
     if (first) beginsWithStart = entry.kind == EntryKind::Start;
     first = false;
+    if (entry.kind == EntryKind::Start)
+      if (const std::optional<int32_t> level = ReadStartLevel(entry.text)) summary.levels.push_back(*level);
     if (!entry.logTime.empty()) {
       if (summary.firstWritten.empty()) summary.firstWritten = entry.logTime;
       summary.lastWritten = entry.logTime;
@@ -157,6 +162,8 @@ ShiftSummary ReadShift(const std::vector<std::string>& logFiles, bool fromLastSt
   });
   assembler.Finish();
   summary.starts = assembler.Starts();
+  summary.incomplete = ledger.TitlesOnly() ||
+                       std::find(summary.levels.begin(), summary.levels.end(), 1) != summary.levels.end();
   const std::string from =
       summary.firstWritten.empty() ? "" : " The first time it shows is " + summary.firstWritten + ".";
   if (!first && !beginsWithStart)
@@ -180,7 +187,7 @@ ShiftSummary WriteShiftReport(const ReportRequest& request) {
   }
   if (!request.csv.empty()) {
     csvFile.emplace(request.csv);
-    csv.emplace(csvFile->Stream());
+    csv.emplace(csvFile->Stream(), request.csvBom);
   }
   const ShiftSummary summary = ReadShift(request.logFiles, request.fromLastStart,
                                          request.pageOptions.secondLook, [&](const ShiftRow& row) {

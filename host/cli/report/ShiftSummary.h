@@ -39,6 +39,10 @@ struct ShiftSummary {
   std::map<std::string, uint64_t> marks;  // rows by mark id
   std::vector<std::string> secondLook;    // the mark ids that count as a second look
   std::vector<std::string> parts;         // the log files read, oldest first
+  std::vector<int32_t> levels;            // the log level of every start line read, in log order
+  // A part of the log keeps only the titles and records (level 1): its
+  // voids and discounts are what the titles show.
+  bool incomplete = false;
 
   void Add(const ShiftRow& row);
 };

@@ -36,7 +36,8 @@
   var stationNames = {};
   summary[SUMMARY.stations].forEach(function (s) { stationNames[s[STATION.code]] = s[STATION.name]; });
   var WORTH = [['takings', ROW.takings, 'Takings'], ['voids', ROW.voids, 'Voids'],
-    ['discounts', ROW.discounts, 'Discounts'], ['deletedOrder', ROW.deletedOrder, 'Deleted orders'],
+    ['discounts', ROW.discounts, 'Discounts'], ['surcharges', ROW.surcharges, 'Surcharges'],
+    ['deletedOrder', ROW.deletedOrder, 'Deleted orders'],
     ['deletedPrecheck', ROW.deletedPrecheck, 'Deleted pre-checks']];
   var worthField = {};
   WORTH.forEach(function (w) { worthField[w[0]] = w[1]; });
@@ -233,6 +234,13 @@
   }
   header.appendChild(span('Event time', summary[SUMMARY.first], summary[SUMMARY.last]));
   header.appendChild(span('Written', summary[SUMMARY.firstWritten], summary[SUMMARY.lastWritten]));
+  if (summary[SUMMARY.levels].length) {
+    header.appendChild(el('p', 'span', 'Log level ' + summary[SUMMARY.levels].join(', ')));
+  }
+  if (summary[SUMMARY.incomplete]) {
+    header.appendChild(el('p', 'notice', 'A part of the log keeps only the titles and records: ' +
+      'its voids and discounts are what the titles show.'));
+  }
   if (summary[SUMMARY.coverage]) {
     var coverage = el('p', 'notice', summary[SUMMARY.coverage]);
     coverage.id = 'coverage';
