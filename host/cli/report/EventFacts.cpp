@@ -363,7 +363,9 @@ EventFacts ReadOrderDocument(xmlDoc* doc) {
   f.orderNumber = TextOfNode(paths.First(order ? "/a/Order/@seqNumber" : "/a/ToOrder/@seqNumber"));
   f.orderGuid = TextOfNode(paths.First(order ? "/a/Order/@guid" : "/a/ToOrder/@guid"));
   f.sum = NodeNumber(paths.First(order ? "/a/Order/@orderSum" : "/a/ToOrder/@orderSum"), 0);
-  f.purchase = paths.Boolean("/*//Order/@purchase='1'");
+  // The order's own mark: the previous document, which the stylesheets see
+  // too, may be another order's.
+  f.purchase = paths.Boolean("/a/Order/@purchase='1'");
   for (xmlNode* record : paths.All("/a/ChangeLog/*")) f.changes.push_back(DocumentChange(record));
   f.manager = Attr(paths.First("(/a/ChangeLog/*[last()]/Manager)[last()]"), "name");
   if (paths.First("/a/Session/PrintCheck[@uni=../../Item/@uni]"))
