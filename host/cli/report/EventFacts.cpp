@@ -82,8 +82,11 @@ using ObjectPtr = std::unique_ptr<xmlXPathObject, ObjectDeleter>;
 // node-set is its first node in document order.
 class Paths {
  public:
-  explicit Paths(xmlDoc* doc) : context_(xmlXPathNewContext(doc)) {
-    if (!context_) throw std::bad_alloc();
+  // One context a thread, set to each document in turn: a new one
+  // registers every function of XPath again.
+  explicit Paths(xmlDoc* doc) : context_(Context()) {
+    context_->doc = doc;
+    context_->node = nullptr;
   }
 
   std::vector<xmlNode*> All(const char* path) {
@@ -114,10 +117,16 @@ class Paths {
   }
   ObjectPtr Evaluate(const char* path) {
     xmlXPathCompExpr* expression = Compiled(path);
-    return ObjectPtr(expression ? xmlXPathCompiledEval(expression, context_.get()) : nullptr);
+    return ObjectPtr(expression ? xmlXPathCompiledEval(expression, context_) : nullptr);
   }
 
-  std::unique_ptr<xmlXPathContext, ContextDeleter> context_;
+  static xmlXPathContext* Context() {
+    thread_local std::unique_ptr<xmlXPathContext, ContextDeleter> context(xmlXPathNewContext(nullptr));
+    if (!context) throw std::bad_alloc();
+    return context.get();
+  }
+
+  xmlXPathContext* context_;
 };
 
 // An attribute's value or an element's text.
@@ -420,6 +429,21 @@ EventFacts ReadTitle(xmlDoc* doc) {
     for (xmlNode* d = discounts->children; d; d = d->next)
       if (Named(d, "discount")) f.changes.push_back(ShownDiscount(d));
   return f;
+}
+
+XmlFacts ReadXmlText(const std::vector<xml::DocPtr>& docs) {
+  XmlFacts x;
+  if (docs.empty()) return x;
+  x.read = true;
+  xmlDoc* first = docs.front().get();
+  const xmlNode* root = Root(first);
+  x.orderDocument = root && xmlStrcmp(root->name, BAD_CAST "a") == 0;
+  x.document = ReadOrderDocument(first);
+  if (x.orderDocument) return x;
+  x.title = ReadTitle(first);
+  x.record = ReadRecord(first);
+  x.indented = IndentedXml(docs);
+  return x;
 }
 
 void Complete(EventFacts& into, const EventFacts& from) {

@@ -20,6 +20,19 @@ EventFacts ReadRecord(xmlDoc* doc);
 // From the situation title: its first element.
 EventFacts ReadTitle(xmlDoc* doc);
 
+// What the report takes from one XML text of the log, read where it was
+// parsed: the text as the processed order document, and, for any other
+// root, as a title and as a record, with the text indented; which one it
+// is only its place among the log's entries tells.
+struct XmlFacts {
+  bool read = false;           // the text held a document
+  bool orderDocument = false;  // its root is the order document's
+  EventFacts document;
+  EventFacts title, record;
+  std::string indented;  // when not an order document
+};
+XmlFacts ReadXmlText(const std::vector<xml::DocPtr>& docs);
+
 // Fills what `into` lacks from `from`.
 void Complete(EventFacts& into, const EventFacts& from);
 

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "host/cli/report/CsvRows.h"
+#include "host/cli/report/EntryPipeline.h"
 #include "host/cli/report/LogFileOrder.h"
 #include "host/cli/report/LogParts.h"
 #include "host/cli/report/Progress.h"
@@ -144,7 +145,8 @@ ShiftSummary ReadShift(const std::vector<std::string>& logFiles, bool fromLastSt
   bool started = !start;
   bool first = true;
   bool beginsWithStart = false;
-  ForEachEntry(parts, [&](size_t part, LogEntry&& entry, uint64_t bytes) {
+  EntryPipeline pipeline(parts);
+  pipeline.ForEach([&](size_t part, LogEntry&& entry, XmlFacts&& xml, uint64_t bytes) {
     if (!started) {
       if (part < start->part || (part == start->part && entry.place.line < start->line)) return;
       started = true;
@@ -157,7 +159,7 @@ ShiftSummary ReadShift(const std::vector<std::string>& logFiles, bool fromLastSt
       if (summary.firstWritten.empty()) summary.firstWritten = entry.logTime;
       summary.lastWritten = entry.logTime;
     }
-    assembler.Add(std::move(entry));
+    assembler.Add(std::move(entry), std::move(xml));
     progress.Show(bytes, summary.rows);
   });
   assembler.Finish();
