@@ -123,6 +123,52 @@ TEST_F(ShiftFiles, TheReportSaysWhenTheLogsLackTheStartOfTheShift) {
   EXPECT_NE(late.find("The first time it shows is 2026-12-24 09:02:50.203."), std::string::npos) << late;
 }
 
+// The parts are read on threads of their own, the rows given in the log's order.
+TEST_F(ShiftFiles, ManyLogsGiveTheirRowsInTheOrderGiven) {
+  std::vector<std::string> files, expected;
+  for (int i = 0; i < 12; ++i) {
+    std::string text;
+    for (int j = 0; j < 40; ++j) {
+      expected.push_back(std::to_string(i) + "." + std::to_string(j));
+      text += Order(expected.back());
+    }
+    files.push_back(Write("shift" + std::to_string(i) + ".log", text));
+  }
+  EXPECT_EQ(Tables(files), expected);
+}
+
+TEST_F(ShiftFiles, TheSummaryNamesTheLevelOfEveryStartAndWhenTheMoneyIsTheTitles) {
+  Event e;
+  const std::string titlesOnly =
+      Stamped("Interface initialized ver 1 (1.2), log level 1") + Marker() + Title(e) + Record(e);
+  const std::string documents = Stamped("Interface initialized ver 1 (1.2), log level 256") + Processed(e);
+  const auto summary = [&](const std::string& name, const std::string& text) {
+    return tq3host::report::ReadShift({Write(name, text)}, false, {},
+                                      [](const tq3host::report::ShiftRow&) {});
+  };
+  const auto mixed = summary("mixed.log", titlesOnly + documents);
+  EXPECT_EQ(mixed.levels, (std::vector<int32_t>{1, 256}));
+  EXPECT_TRUE(mixed.incomplete);
+  const auto whole = summary("whole.log", documents + Stamped("Interface initialized ver 1, log level 2"));
+  EXPECT_EQ(whole.levels, (std::vector<int32_t>{256, 2}));
+  EXPECT_FALSE(whole.incomplete);
+  // A log whose start rotated away: its rows tell.
+  EXPECT_TRUE(summary("rotated.log", Marker() + Title(e) + Record(e)).incomplete);
+}
+
+TEST_F(ShiftFiles, TheCsvBeginsWithAByteOrderMarkUnlessAskedNot) {
+  for (const bool mark : {true, false}) {
+    tq3host::report::ReportRequest request;
+    request.logFiles = {Write("orbvidt.log", Order("5"))};
+    request.csv = (dir_ / "rows.csv").string();
+    request.csvBom = mark;
+    tq3host::report::WriteShiftReport(request);
+    std::ifstream in(request.csv, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.rfind(mark ? "\xEF\xBB\xBFnumber,kind," : "number,kind,", 0), 0u) << mark;
+  }
+}
+
 TEST_F(ShiftFiles, AFileThatCannotBeReadIsNamed) {
   try {
     Tables({(dir_ / "missing.log").string()});
