@@ -31,9 +31,12 @@ std::string OrderKey(const EventFacts& f) {
   return "table " + f.stationCode + "|" + f.table;
 }
 
+// A void or discount the order holds that a change record of the row tells
+// of already (a line's discount carries the line's name before its own).
 bool Described(const std::vector<Change>& changes, const Change& held) {
-  return std::any_of(changes.begin(), changes.end(),
-                     [&](const Change& c) { return !c.held && c.kind == held.kind && c.item == held.item; });
+  return std::any_of(changes.begin(), changes.end(), [&](const Change& c) {
+    return !c.held && c.kind == held.kind && (c.item == held.item || held.item.ends_with(": " + c.item));
+  });
 }
 
 }  // namespace
