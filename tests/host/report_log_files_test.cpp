@@ -135,6 +135,19 @@ TEST_F(ShiftFiles, ManyLogsGiveTheirRowsInTheOrderGiven) {
     files.push_back(Write("shift" + std::to_string(i) + ".log", text));
   }
   EXPECT_EQ(Tables(files), expected);
+  // A row that cannot be written stops the readers, wherever they are.
+  EXPECT_THROW(
+      tq3host::report::ReadShift(files, false, {},
+                                 [](const tq3host::report::ShiftRow&) { throw std::runtime_error("full"); }),
+      std::runtime_error);
+  // A part that is gone is named.
+  fs::remove(files[7]);
+  try {
+    Tables(files);
+    FAIL() << "no error";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("shift7.log"), std::string::npos) << e.what();
+  }
 }
 
 TEST_F(ShiftFiles, TheSummaryNamesTheLevelOfEveryStartAndWhenTheMoneyIsTheTitles) {

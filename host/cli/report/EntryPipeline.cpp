@@ -43,12 +43,14 @@ EntryPipeline::EntryPipeline(const std::vector<LogPart>& parts) : parts_(parts) 
   try {
     for (size_t i = 0; i < readers; ++i) readers_.emplace_back([this] { Reader(); });
   } catch (...) {
-    this->~EntryPipeline();
+    Stop();
     throw;
   }
 }
 
-EntryPipeline::~EntryPipeline() {
+EntryPipeline::~EntryPipeline() { Stop(); }
+
+void EntryPipeline::Stop() {
   stop_ = true;
   for (auto& queue : queues_) {
     const std::lock_guard<std::mutex> hold(queue->lock);

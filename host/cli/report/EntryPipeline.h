@@ -52,6 +52,8 @@ class EntryPipeline {
     std::exception_ptr failure;
   };
 
+  // Stops the readers and waits for them.
+  void Stop();
   void Reader();
   void ReadPart(size_t index);
   // False once the pipeline stops.
