@@ -168,9 +168,11 @@ TEST(Amounts, ReadsNumbersAsXPathDoes) {
   EXPECT_EQ(Times(333, 1500), 500);  // 4.995, half away from zero
   EXPECT_EQ(Times(-333, 1500), -500);
   // No text of the log overflows a product or a sum.
-  const int64_t huge = *ReadNumber("9999999999999999", 2);
-  EXPECT_EQ(Times(huge, *ReadNumber("999999999999999", 3)), kMaxAmount);
-  EXPECT_EQ(Times(-huge, huge), -kMaxAmount);
+  const std::optional<int64_t> huge = ReadNumber("9999999999999", 2);
+  ASSERT_TRUE(huge);
+  EXPECT_EQ(ReadNumber("99999999999999", 2), std::nullopt);  // beyond kMaxAmount
+  EXPECT_EQ(Times(*huge, *ReadNumber("999999999999", 3)), kMaxAmount);
+  EXPECT_EQ(Times(-*huge, *huge), -kMaxAmount);
   EXPECT_EQ(Plus(kMaxAmount, kMaxAmount), kMaxAmount);
   EXPECT_EQ(FormatMoney(-60), "-0.60");
   EXPECT_EQ(FormatQuantity(1500), "1.5");

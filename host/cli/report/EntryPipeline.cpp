@@ -62,6 +62,7 @@ void EntryPipeline::Stop() {
 }
 
 void EntryPipeline::Reader() {
+  const XPathScope xpath;
   for (;;) {
     size_t index = 0;
     {

@@ -80,13 +80,45 @@ using ObjectPtr = std::unique_ptr<xmlXPathObject, ObjectDeleter>;
 // The paths of the stylesheets, evaluated by libxml2's XPath on the order
 // document, so that the report reads what the titles read: a value of a
 // node-set is its first node in document order.
+}  // namespace
+
+// The compiled paths and the context that evaluates them, for the documents
+// of a scope: a new context registers every function of XPath again, and the
+// same few paths are read of every document.
+struct XPathScope::State {
+  std::unique_ptr<xmlXPathContext, ContextDeleter> context{xmlXPathNewContext(nullptr)};
+  std::map<const char*, std::unique_ptr<xmlXPathCompExpr, CompiledDeleter>> compiled;
+};
+
+namespace {
+
+// The scope's state of this thread; freed with the scope, never at the
+// thread's exit, when libxml2's own state of the thread may be gone.
+thread_local XPathScope::State* scopeState = nullptr;
+
+}  // namespace
+
+XPathScope::XPathScope() {
+  if (scopeState) return;
+  own_ = std::make_unique<State>();
+  if (!own_->context) throw std::bad_alloc();
+  scopeState = own_.get();
+}
+
+XPathScope::~XPathScope() {
+  if (own_) scopeState = nullptr;
+}
+
+namespace {
+
+// The paths of the stylesheets, evaluated by libxml2's XPath on the order
+// document, so that the report reads what the titles read: a value of a
+// node-set is its first node in document order.
 class Paths {
  public:
-  // One context a thread, set to each document in turn: a new one
-  // registers every function of XPath again.
-  explicit Paths(xmlDoc* doc) : context_(Context()) {
-    context_->doc = doc;
-    context_->node = nullptr;
+  explicit Paths(xmlDoc* doc) : state_(*scopeState) {
+    state_.context->doc = doc;
+    state_.context->node = nullptr;
   }
 
   std::vector<xmlNode*> All(const char* path) {
@@ -108,25 +140,14 @@ class Paths {
   }
 
  private:
-  // Compiled once per thread: the same few paths are read of every document.
-  xmlXPathCompExpr* Compiled(const char* path) {
-    thread_local std::map<const char*, std::unique_ptr<xmlXPathCompExpr, CompiledDeleter>> compiled;
-    auto& entry = compiled[path];
-    if (!entry) entry.reset(xmlXPathCompile(BAD_CAST path));
-    return entry.get();
-  }
   ObjectPtr Evaluate(const char* path) {
-    xmlXPathCompExpr* expression = Compiled(path);
-    return ObjectPtr(expression ? xmlXPathCompiledEval(expression, context_) : nullptr);
+    auto& expression = state_.compiled[path];
+    if (!expression) expression.reset(xmlXPathCompile(BAD_CAST path));
+    return ObjectPtr(expression ? xmlXPathCompiledEval(expression.get(), state_.context.get()) : nullptr);
   }
 
-  static xmlXPathContext* Context() {
-    thread_local std::unique_ptr<xmlXPathContext, ContextDeleter> context(xmlXPathNewContext(nullptr));
-    if (!context) throw std::bad_alloc();
-    return context.get();
-  }
-
-  xmlXPathContext* context_;
+  XPathScope scope_;  // the thread's, or one of its own
+  XPathScope::State& state_;
 };
 
 // An attribute's value or an element's text.

@@ -4,6 +4,7 @@
 // the back-office record it sent (level 1). Names are read as the text they
 // hold; an entity of the document's own is shown as its reference, never
 // expanded.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,21 @@
 #include "title/xml/XmlPtr.h"
 
 namespace tq3host::report {
+
+// Keeps what reading order documents needs of libxml2's XPath while it
+// lives, for every document its thread reads meanwhile; without one each
+// document makes its own. Nested scopes share the outermost one's.
+class XPathScope {
+ public:
+  XPathScope();
+  ~XPathScope();
+  XPathScope(const XPathScope&) = delete;
+  XPathScope& operator=(const XPathScope&) = delete;
+  struct State;
+
+ private:
+  std::unique_ptr<State> own_;
+};
 
 // From the order document (root a), by the paths its stylesheets read; its
 // PrevXML is not read.
