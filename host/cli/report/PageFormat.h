@@ -53,25 +53,25 @@ namespace tq3host::report {
 TQ3_PAGE_RECORD(RowField, kRowFields, TQ3_ROW_FIELDS)
 
 // The shift as a whole, written after its rows.
-#define TQ3_SUMMARY_FIELDS(X)                                                                     \
-  X(rows)                                                                                         \
-  X(commands)                                                                                     \
-  X(failures)                                                                                     \
-  X(unreadable)                                                                                   \
-  X(starts)                                                                                       \
-  X(first)          /* the span of the event times */                                             \
-  X(last)                                                                                         \
-  X(firstWritten)   /* the span of the log's times */                                             \
-  X(lastWritten)                                                                                  \
-  X(coverage)       /* what the logs lack of the shift, in words; "" for a whole one */           \
-  X(stations)       /* [StationField...] */                                                       \
-  X(kinds)          /* [KindField...] */                                                          \
-  X(marks)          /* [MarkField...], in the order of the mark table */                          \
-  X(parts)          /* the log files read, oldest first */                                        \
-  X(video)          /* a recording's address, with {station}, {time}, {offset}; "" for none */    \
-  X(docsPerBlock)                                                                                 \
-  X(levels)         /* the log level of every start line read, in log order */                    \
-  X(incomplete)     /* a part of the log has only titles: its voids, discounts are the titles' */
+#define TQ3_SUMMARY_FIELDS(X)                                                                                 \
+  X(rows)                                                                                                     \
+  X(commands)                                                                                                 \
+  X(failures)                                                                                                 \
+  X(unreadable)                                                                                               \
+  X(starts)                                                                                                   \
+  X(first)          /* the span of the event times */                                                         \
+  X(last)                                                                                                     \
+  X(firstWritten)   /* the span of the log's times */                                                         \
+  X(lastWritten)                                                                                              \
+  X(coverage)       /* what the logs lack of the shift, in words; "" for a whole one */                       \
+  X(stations)       /* [StationField...] */                                                                   \
+  X(kinds)          /* [KindField...] */                                                                      \
+  X(marks)          /* [MarkField...], in the order of the mark table */                                      \
+  X(parts)          /* the log files read, oldest first */                                                    \
+  X(video)          /* a recording's address, with {station}, {time}, {offset}; "" for none */                \
+  X(docsPerBlock)                                                                                             \
+  X(levels)         /* the log level of every start line read, in log order */                                \
+  X(incomplete)     /* a part of the log holds only titles and records: voids and discounts are incomplete */
 TQ3_PAGE_RECORD(SummaryField, kSummaryFields, TQ3_SUMMARY_FIELDS)
 // clang-format on
 

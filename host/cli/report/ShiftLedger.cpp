@@ -153,10 +153,12 @@ void ShiftLedger::Add(ShiftRow& row) {
                                             (checkManager.empty() ? "" : ", confirmed by " + checkManager));
   } else if (f.situation == "5" && f.purchase) {
     w.changes.insert(w.changes.begin(), "Purchase order closed: " + FormatMoney(w.sum.value_or(0)));
+  } else if (f.situation == "5" && !w.sum) {
+    w.changes.insert(w.changes.begin(), "Order closed; its sum cannot be read");
   } else if (f.situation == "5") {
     // An order closed again counts once, with its last closing's sum: this
     // row takes what its sum adds to the earlier closings'.
-    const int64_t sum = w.sum.value_or(0);
+    const int64_t sum = *w.sum;
     w.takings = order.taken ? Plus(sum, -*order.taken) : sum;
     w.changes.insert(w.changes.begin(), order.taken
                                             ? "Order closed again: " + FormatMoney(sum) + "; " +
