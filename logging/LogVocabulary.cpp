@@ -270,3 +270,16 @@ bool BeginsLogMessage(std::string_view line) {
   std::string time;
   return ReadLogStamp(line, time) || line == xml::kUtf8Declaration || line == T.printing;
 }
+
+std::optional<int32_t> ReadStartLevel(std::string_view message) {
+  if (!message.starts_with(T.startHead)) return std::nullopt;
+  // The level ends the line, after the build (which may be left out).
+  const std::string_view kLevel = T.startLevel.substr(1);
+  const size_t at = message.rfind(kLevel);
+  if (at == std::string_view::npos) return std::nullopt;
+  const std::string_view digits = message.substr(at + kLevel.size());
+  int32_t level = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), level);
+  if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+  return level;
+}

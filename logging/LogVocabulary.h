@@ -113,5 +113,8 @@ std::optional<TLogLine> ReadLogLine(std::string_view line);
 // Whether the line surely begins a message of the module: a stamped line, the
 // declaration that begins a title or record, or "<Printing is complete>".
 bool BeginsLogMessage(std::string_view line);
+
+// The log level a start line's message names; none when it names none.
+std::optional<int32_t> ReadStartLevel(std::string_view message);
 // The UTF-16 length the module cuts a failure's text to.
 inline constexpr size_t kFailureTextUnits = 255;

@@ -43,14 +43,14 @@ std::string Payload(xmlNode* custDisp) {
 
 bool IsBlank(std::string_view text) { return text.find_first_not_of(" \t\r\n") == text.npos; }
 
-int32_t SituationOf(xmlDoc* payload) {
+}  // namespace
+
+int32_t DocumentSituation(xmlDoc* payload) {
   const std::optional<std::string> situation = Attribute(Root(payload), "Situation");
   return situation ? ParseSituation(*situation) : 0;
 }
 
-}  // namespace
-
-int32_t GetSituation(std::string_view payload) { return SituationOf(xml::ParseXmlText(payload).get()); }
+int32_t GetSituation(std::string_view payload) { return DocumentSituation(xml::ParseXmlText(payload).get()); }
 
 std::optional<TAcceptedXml> ReadDelivery(std::u16string_view delivery) {
   if (!Contains(delivery, u"XmlTransport") || !Contains(delivery, u"CUST_DISP")) return std::nullopt;
@@ -65,7 +65,7 @@ std::optional<TAcceptedXml> ReadDelivery(std::u16string_view delivery) {
   if (IsBlank(payload)) return std::nullopt;
   TAcceptedXml accepted;
   accepted.Tree = xml::ParseXmlText(payload, accepted.RootTagEnd);
-  accepted.Situation = SituationOf(accepted.Tree.get());
+  accepted.Situation = DocumentSituation(accepted.Tree.get());
   if (accepted.Situation == 2 || accepted.Situation == 17) return std::nullopt;
   accepted.Payload = std::move(payload);
   return accepted;

@@ -25,6 +25,10 @@ struct TAcceptedXml {
 // than one text or CDATA node, or a payload that is not well-formed.
 std::optional<TAcceptedXml> ReadDelivery(std::u16string_view delivery);
 
+// The Situation attribute of the parsed payload's root, as the filter reads
+// it (0 when missing or not a number). Throws when the document has no root.
+int32_t DocumentSituation(xmlDoc* payload);
+
 // The Situation attribute of the payload's root (0 when missing or not a
 // number). Throws when the payload (UTF-8) is not well-formed.
 int32_t GetSituation(std::string_view payload);

@@ -9,6 +9,8 @@
 #include <stdexcept>
 
 #include "platform/ascii_case.h"
+#include "platform/codepage.h"
+#include "title/DeliveryFilter.h"
 #include "title/xml/XmlPtr.h"
 
 namespace tq3host {
@@ -28,8 +30,8 @@ std::string Attribute(xmlNode* node, const char* name) {
   return Text(xml::CharPtr(xmlGetProp(node, reinterpret_cast<const xmlChar*>(name))));
 }
 
-// The host's reading of its own delivery, to know how many title commands
-// to wait for.
+// The module's own receiving filter tells which deliveries it answers with a
+// title command: a situation written "017" or "02" is dropped as 17 and 2 are.
 void Classify(Delivery& d) {
   const xml::DocPtr delivery = Parse(d.text);
   xmlNode* root = delivery ? xmlDocGetRootElement(delivery.get()) : nullptr;
@@ -38,14 +40,18 @@ void Classify(Delivery& d) {
   for (xmlNode* child = root->children; child; child = child->next) {
     if (child->type != XML_ELEMENT_NODE || xmlStrcmp(child->name, BAD_CAST "CUST_DISP") != 0) continue;
     const std::string text = Text(xml::CharPtr(xmlNodeGetContent(child)));
-    if (text.find_first_not_of(" \t\r\n") == std::string::npos) return;
     const xml::DocPtr order = Parse(text);
     xmlNode* a = order ? xmlDocGetRootElement(order.get()) : nullptr;
     if (!a) return;
     d.order = text;
     d.situation = Attribute(a, "Situation");
-    d.expectsCommand = d.situation != "2" && d.situation != "17";
-    return;
+    break;
+  }
+  try {
+    d.expectsCommand = ReadDelivery(platform::Utf8ToUtf16(d.text)).has_value();
+  } catch (const std::exception&) {
+    // The module refuses a delivery it cannot read, without a title command.
+    d.expectsCommand = false;
   }
 }
 

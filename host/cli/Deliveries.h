@@ -10,9 +10,8 @@ namespace tq3host {
 struct Delivery {
   std::string source;  // the file it came from
   std::string text;    // UTF-8 text of the whole delivery
-  // The host's own expectation: the module answers this delivery with one
-  // title command (an XmlTransport with an order document whose situation
-  // is neither 2 nor 17).
+  // The module answers this delivery with one title command: its receiving
+  // filter accepts it.
   bool expectsCommand = false;
   std::string situation;
   std::string order;  // the order document it carries (UTF-8), "" when none

@@ -62,7 +62,9 @@ std::string Usage() {
          "  --number N           the interface number (default 1)\n"
          "  --report PAGE.html   replay: also write the shift report of this replay (log level 256\n"
          "                       unless --log-level is given; a temporary log without --log)\n"
-         "  --csv FILE           report, replay: also write the report's rows as CSV\n"
+         "  --csv FILE           report, replay: also write the report's rows as CSV, beginning with a\n"
+         "                       UTF-8 byte-order mark (a spreadsheet then reads the names right)\n"
+         "  --csv-no-bom         the CSV without the byte-order mark, for tools that refuse it\n"
          "  --marks ID,ID,...    the marks that count as a second look (default: all but discount)\n"
          "                       order-deleted precheck-deleted drawer removed lowered void discount\n"
          "                       payment-cancelled payment-returned manager failure unreadable\n"
@@ -125,6 +127,8 @@ Options ParseOptions(int argc, char** argv) {
       o.report = value();
     else if (arg == "--csv")
       o.csv = value();
+    else if (arg == "--csv-no-bom")
+      o.csvBom = false;
     else if (arg == "--marks")
       o.marks = value();
     else if (arg == "--expected")

@@ -24,6 +24,7 @@ struct Options {
   std::string prev;    // render: the previous document
   std::string report;  // report -o, replay --report: the HTML page to write
   std::string csv;     // the report's rows as CSV
+  bool csvBom = true;  // the CSV begins with a UTF-8 byte-order mark
   std::string marks;   // the mark ids that count as a second look; "" for the report's choice
   std::string videoUrl;
   std::string expected;  // check, replay: the folder of the recorded title commands

@@ -36,6 +36,9 @@ TEST_F(DeliveriesTest, BareDocumentsAreWrappedAndClassified) {
       {"<?xml version=\"1.0\"?>\r\n<a Situation=\"5\"><![CDATA[x]]> &amp; y</a>", true},
       {"<a Situation=\"17\"/>", false},
       {"<a Situation=\"2\"/>", false},
+      {"<a Situation=\"017\"/>", false},
+      {"<a Situation=\"02\"/>", false},
+      {"<a Situation=\"05\"/>", true},
       {"<a/>", true},
       {"not xml at all", false},
   };

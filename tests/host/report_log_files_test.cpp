@@ -237,6 +237,69 @@ TEST_F(ShiftFiles, NumberedFilesFromBeforeTheDaysWereSetComeFirst) {
   EXPECT_EQ(OldestFirst({uLive, u1, uDated}), (std::vector<std::string>{uDated, u1, uLive}));
 }
 
+// The parts are read on threads of their own, the rows given in the log's order.
+TEST_F(ShiftFiles, ManyLogsGiveTheirRowsInTheOrderGiven) {
+  std::vector<std::string> files, expected;
+  for (int i = 0; i < 12; ++i) {
+    std::string text;
+    for (int j = 0; j < 40; ++j) {
+      expected.push_back(std::to_string(i) + "." + std::to_string(j));
+      text += Order(expected.back());
+    }
+    files.push_back(Write("shift" + std::to_string(i) + ".log", text));
+  }
+  EXPECT_EQ(Tables(files), expected);
+  // A row that cannot be written stops the readers, wherever they are.
+  EXPECT_THROW(
+      tq3host::report::ReadShift(files, false, {},
+                                 [](const tq3host::report::ShiftRow&) { throw std::runtime_error("full"); }),
+      std::runtime_error);
+  // A part that is gone is named.
+  fs::remove(files[7]);
+  try {
+    Tables(files);
+    FAIL() << "no error";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("shift7.log"), std::string::npos) << e.what();
+  }
+}
+
+TEST_F(ShiftFiles, TheSummaryNamesTheLevelOfEveryStartAndWhenTheMoneyIsTheTitles) {
+  Event e;
+  const std::string titlesOnly =
+      Written([](const TLogWriter& log) { log.Start(1, "1.2", 1); }) + Marker() + Title(e) + Record(e);
+  const std::string documents =
+      Written([](const TLogWriter& log) { log.Start(1, "1.2", 256); }) + Processed(e);
+  const auto summary = [&](const std::string& name, const std::string& text) {
+    return tq3host::report::ReadShift({Write(name, text)}, false, {},
+                                      [](const tq3host::report::ShiftRow&) {});
+  };
+  const auto mixed = summary("mixed.log", titlesOnly + documents);
+  EXPECT_EQ(mixed.levels, (std::vector<int32_t>{1, 256}));
+  EXPECT_TRUE(mixed.incomplete);
+  const auto whole =
+      summary("whole.log", documents +
+                               // the start line of a release that named no build
+                               "24.12.2026 09:02:59:000 Interface initialized ver 1, log level 2\r\n");
+  EXPECT_EQ(whole.levels, (std::vector<int32_t>{256, 2}));
+  EXPECT_FALSE(whole.incomplete);
+  // A log whose start rotated away: its rows tell.
+  EXPECT_TRUE(summary("rotated.log", Marker() + Title(e) + Record(e)).incomplete);
+}
+
+TEST_F(ShiftFiles, TheCsvBeginsWithAByteOrderMarkUnlessAskedNot) {
+  for (const bool mark : {true, false}) {
+    tq3host::report::ReportRequest request;
+    request.logFiles = {Write("orbvidt.log", Order("5"))};
+    request.csv = (dir_ / "rows.csv").string();
+    request.csvBom = mark;
+    tq3host::report::WriteShiftReport(request);
+    std::ifstream in(request.csv, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.rfind(mark ? "\xEF\xBB\xBFnumber,kind," : "number,kind,", 0), 0u) << mark;
+  }
+}
+
 TEST_F(ShiftFiles, AFileThatCannotBeReadIsNamed) {
   try {
     Tables({(dir_ / "missing.log").string()});

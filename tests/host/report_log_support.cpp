@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "host/cli/report/Amounts.h"
 #include "host/cli/report/LogEntries.h"
 #include "host/cli/report/LogLines.h"
 #include "host/cli/report/ShiftAssembler.h"
@@ -140,7 +141,7 @@ std::string Describe(const ShiftRow& row) {
   const EventFacts& f = row.facts;
   std::string station = f.stationCode + (f.stationName.empty() ? "" : " " + f.stationName);
   return std::string(KindName(row.kind)) + "|" + f.situation + "|" + station + "|" + f.person + "|" +
-         f.table + "|" + f.sum + "|" + Join(row.marks, ",");
+         f.table + "|" + (f.sum ? FormatMoney(*f.sum) : "") + "|" + Join(row.marks, ",");
 }
 
 }  // namespace report_test

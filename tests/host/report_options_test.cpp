@@ -53,6 +53,8 @@ TEST(ReportOptions, LogDaysAreADayCountFrom1To999) {
 
 TEST(ReportOptions, AReportWritesAPageACsvFileOrBoth) {
   EXPECT_EQ(Parse({"report", "a.log", "--csv", "rows.csv"}).csv, "rows.csv");
+  EXPECT_TRUE(Parse({"report", "a.log", "--csv", "rows.csv"}).csvBom);
+  EXPECT_FALSE(Parse({"report", "a.log", "--csv", "rows.csv", "--csv-no-bom"}).csvBom);
   EXPECT_THROW(Parse({"report", "a.log"}), std::invalid_argument);
   EXPECT_THROW(Parse({"report", "-o", "p.html"}), std::invalid_argument);
 }

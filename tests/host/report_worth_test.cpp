@@ -95,24 +95,24 @@ TEST(ShiftLedger, SaysWhatChangedAndWhatItWasWorth) {
        "Pelmeni lowered from 2 to 1: 1 x 6.20 = 6.20, confirmed by Irina|620|0|0|0|0|lowered; manager"},
       {"a removed line from the title alone", RemovedByTheTitle(),
        "Pelmeni removed: 2 x 6.20 = 12.40|1240|0|0|0|0|removed"},
-      {"a deleted order holds what the order held before",
-       Processed(With("3", "", "2190")) + Processed(With("14", removedTwo, "0")),
-       "Order deleted; it held 21.90; Pelmeni removed: 2 x 6.20 = 12.40|0|0|2190|0|0|order-deleted; removed"},
-      {"a deleted order seen first: its removed lines", Processed(With("14", removedTwo, "0")),
+      {"a deleted check the document names no check of: the order's sum in it",
+       Processed(With("3", "", "2190")) + Processed(With("14", removedTwo, "1240")),
        "Order deleted; it held 12.40; Pelmeni removed: 2 x 6.20 = 12.40|0|0|1240|0|0|order-deleted; removed"},
       {"a deleted pre-check",
        Processed(With("16",
                       "<PrintCheck number=\"8\" deleted=\"1\" bill=\"1\" amount=\"1240\">"
                       "<Manager name=\"Irina\"/></PrintCheck>")),
-       "Pre-check deleted; it was for 12.40, confirmed by Irina|0|0|0|1240|0|precheck-deleted; manager"},
-      {"a discount", Processed(With("3", "<Discount number=\"4\" new=\"1\" name=\"Happy\" amount=\"-60\"/>")),
-       "Discount Happy: -0.60|0|60|0|0|0|discount"},
+       "Pre-check deleted; it was for 12.50, confirmed by Irina|0|0|0|1250|0|precheck-deleted; manager"},
+      // The money of a discount or void is what the order holds; its record only tells of it.
+      {"a discount's record",
+       Processed(With("3", "<Discount number=\"4\" new=\"1\" name=\"Happy\" amount=\"-60\"/>")),
+       "Discount Happy: -0.60|0|0|0|0|0|discount"},
       {"a closed order", Processed(With("5", "")), "Order closed: 12.50 taken|0|0|0|0|1250|"},
       {"money given back",
        Processed(With("4", "<Pay number=\"6\" new=\"1\" name=\"Cash\" amount=\"-1250\"/>")),
        "Payment Cash returned: -12.50|0|0|0|0|0|payment-returned"},
       {"a void", Processed(With("3", "<Void number=\"3\" name=\"Tea\" quantity=\"1000\" amount=\"150\"/>")),
-       "Void of Tea 1: 1.50|150|0|0|0|0|void"},
+       "Void of Tea 1: 1.50|0|0|0|0|0|void"},
   };
   for (const auto& c : cases) {
     const auto rows = Ledgered(c.log);
@@ -140,28 +140,41 @@ TEST(ShiftLedger, ARowWithoutATimeGetsTheLogsTimeBeforeIt) {
   EXPECT_EQ(rows[1].writtenAfter, "2026-12-24 09:02:58.204");
 }
 
-TEST(Amounts, ReadsEveryFormTheDocumentsWrite) {
+// Numbers as the stylesheets read them, by XPath's number().
+TEST(Amounts, ReadsNumbersAsXPathDoes) {
   const struct {
     const char* text;
     int decimals;
     std::optional<int64_t> value;
   } cases[] = {
-      {"6.20", 2, 620},         {".50", 2, 50},
-      {"-.60", 2, -60},         {"1250", 0, 1250},
-      {"2", 3, 2000},           {"1.5", 3, 1500},
-      {"-1.000", 3, -1000},     {"NaN", 2, std::nullopt},
-      {"", 2, std::nullopt},    {"1.234", 2, std::nullopt},
-      {"1e3", 0, std::nullopt}, {"-", 2, std::nullopt},
-      {".", 2, std::nullopt},   {"9999999999999999", 2, std::nullopt},
+      {"6.20", 2, 620},
+      {".50", 2, 50},
+      {"-.60", 2, -60},
+      {"1250", 0, 1250},
+      {"2", 3, 2000},
+      {"1.5", 3, 1500},
+      {"-1.000", 3, -1000},
+      {" 29950 ", 0, 29950},
+      {"\t-1.5\n", 3, -1500},
+      {"0.125", 3, 125},
+      {"NaN", 2, std::nullopt},
+      {"", 2, std::nullopt},
+      {".", 2, std::nullopt},
+      {"1 000", 0, std::nullopt},
+      {"100,50", 2, std::nullopt},
+      {"+5", 0, std::nullopt},
+      {"1e30", 0, std::nullopt},
   };
-  for (const auto& c : cases) EXPECT_EQ(ReadFixed(c.text, c.decimals), c.value) << c.text;
+  for (const auto& c : cases) EXPECT_EQ(ReadNumber(c.text, c.decimals), c.value) << c.text;
   EXPECT_EQ(Times(620, 2000), 1240);
   EXPECT_EQ(Times(333, 1500), 500);  // 4.995, half away from zero
   EXPECT_EQ(Times(-333, 1500), -500);
   // No text of the log overflows a product or a sum.
-  const int64_t huge = *ReadFixed("999999999999999.99", 2);
-  EXPECT_EQ(Times(huge, *ReadFixed("999999999999999.999", 3)), kMaxAmount);
-  EXPECT_EQ(Times(-huge, huge), -kMaxAmount);
+  const std::optional<int64_t> huge = ReadNumber("9999999999999", 2);
+  ASSERT_TRUE(huge);
+  EXPECT_EQ(ReadNumber("99999999999999", 2), std::nullopt);  // beyond kMaxAmount
+  EXPECT_EQ(Times(*huge, *ReadNumber("999999999999", 3)), kMaxAmount);
+  EXPECT_EQ(Times(-*huge, *huge), -kMaxAmount);
   EXPECT_EQ(Plus(kMaxAmount, kMaxAmount), kMaxAmount);
   EXPECT_EQ(FormatMoney(-60), "-0.60");
   EXPECT_EQ(FormatQuantity(1500), "1.5");
@@ -174,14 +187,14 @@ TEST(CsvRows, QuotesAsRfc4180AndKeepsFormulasText) {
   row.worth.sum = -1250;
   row.place = {"orbvidt.log", 7};
   std::ostringstream out;
-  CsvRows csv(out);
+  CsvRows csv(out, false);
   csv.Add(row);
   const std::string text = out.str();
   const std::string header = text.substr(0, text.find("\r\n"));
   EXPECT_EQ(header.rfind("number,kind,event time,written,station,", 0), 0u) << header;
   const std::string line = text.substr(header.size() + 2);
   EXPECT_EQ(line,
-            "1,command,,,,,,\"'=HYPERLINK(\"\"x\"\")\",,\"Fish, \"\"Chips\"\"\nand more\",,-12.50,,,,,,,,,,,"
+            "1,command,,,,,,\"'=HYPERLINK(\"\"x\"\")\",,\"Fish, \"\"Chips\"\"\nand more\",,-12.50,,,,,,,,,,,,"
             "orbvidt.log:7\r\n");
 }
 

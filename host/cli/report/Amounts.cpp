@@ -1,13 +1,13 @@
 #include "host/cli/report/Amounts.h"
 
+#include <libxml/xpath.h>
+
 #include <algorithm>
+#include <cmath>
 
 namespace tq3host::report {
 
 namespace {
-
-// Digits enough for any amount a shift holds, far from overflowing.
-constexpr size_t kMaxDigits = 15;
 
 std::string Fraction(int64_t value, int64_t unit, int places) {
   std::string digits = std::to_string(value % unit);
@@ -15,31 +15,25 @@ std::string Fraction(int64_t value, int64_t unit, int places) {
   return digits;
 }
 
+std::optional<int64_t> Scaled(double value, int decimals) {
+  for (int i = 0; i < decimals; ++i) value *= 10;
+  if (!std::isfinite(value) || std::fabs(value) > static_cast<double>(kMaxAmount)) return std::nullopt;
+  return std::llround(value);
+}
+
 }  // namespace
 
-std::optional<int64_t> ReadFixed(std::string_view text, int decimals) {
-  bool minus = false;
-  if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
-    minus = text[0] == '-';
-    text.remove_prefix(1);
-  }
-  const size_t point = text.find('.');
-  const std::string_view whole = text.substr(0, point);
-  const std::string_view part = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
-  if ((whole.empty() && part.empty()) || whole.size() > kMaxDigits ||
-      part.size() > static_cast<size_t>(decimals))
-    return std::nullopt;
-  int64_t value = 0;
-  for (char c : whole) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + (c - '0');
-  }
-  for (int i = 0; i < decimals; ++i) {
-    const size_t at = static_cast<size_t>(i);
-    if (at < part.size() && (part[at] < '0' || part[at] > '9')) return std::nullopt;
-    value = value * 10 + (at < part.size() ? part[at] - '0' : 0);
-  }
-  return minus ? -value : value;
+std::optional<int64_t> ReadNumber(std::string_view text, int decimals) {
+  // XPath's NaN is set up with the parser.
+  xmlInitParser();
+  const std::string copy(text);
+  return Scaled(xmlXPathCastStringToNumber(reinterpret_cast<const xmlChar*>(copy.c_str())), decimals);
+}
+
+std::optional<int64_t> NodeNumber(xmlNode* node, int decimals) {
+  if (!node) return std::nullopt;
+  xmlInitParser();
+  return Scaled(xmlXPathCastNodeToNumber(node), decimals);
 }
 
 namespace {

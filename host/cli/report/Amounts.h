@@ -1,7 +1,11 @@
 #pragma once
 // Money and quantities as the documents write them: hundredths and
 // thousandths as integers in the order document, decimals with or without a
-// leading zero ("6.20", ".50", "-.60", "2") in the titles and records.
+// leading zero ("6.20", ".50", "-.60", "2") in the titles and records. Every
+// number is read as the stylesheets read it, by XPath's number(): blanks
+// around it are allowed, anything else that is not a number is none.
+#include <libxml/tree.h>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -9,9 +13,13 @@
 
 namespace tq3host::report {
 
-// The decimal text as an integer of `decimals` places ("6.2" with 2 gives
-// 620); none for anything else ("NaN", "", "1e3", more places than given).
-std::optional<int64_t> ReadFixed(std::string_view text, int decimals);
+// The text as number() reads it, in units of `decimals` places ("6.2" with 2
+// gives 620, " 29950 " with 0 gives 29950), to the nearest unit, halves away
+// from zero; none for NaN, an infinity or a value beyond kMaxAmount.
+std::optional<int64_t> ReadNumber(std::string_view text, int decimals);
+// The same of a node's string value (an attribute: its value); none for a
+// null node.
+std::optional<int64_t> NodeNumber(xmlNode* node, int decimals);
 
 // Amounts are kept within this many hundredths either way, so that no text
 // of the log can overflow a product or a sum.

@@ -13,11 +13,30 @@ namespace tq3host::report {
 
 namespace {
 
-constexpr const char* kColumns[] = {
-    "number",       "kind",    "event time", "written",   "station",       "station name",
-    "event",        "person",  "manager",    "table",     "order",         "sum",
-    "worth",        "takings", "voids",      "discounts", "deleted order", "deleted pre-check",
-    "what changed", "marks",   "reason",     "log text",  "place"};
+constexpr const char* kColumns[] = {"number",
+                                    "kind",
+                                    "event time",
+                                    "written",
+                                    "station",
+                                    "station name",
+                                    "event",
+                                    "person",
+                                    "manager",
+                                    "table",
+                                    "order",
+                                    "sum",
+                                    "worth",
+                                    "takings",
+                                    "voids",
+                                    "discounts",
+                                    "surcharges",
+                                    "deleted order",
+                                    "deleted pre-check",
+                                    "what changed",
+                                    "marks",
+                                    "reason",
+                                    "log text",
+                                    "place"};
 
 std::string Quoted(std::string text, bool number = false) {
   if (!number && !text.empty() && std::string_view("=+-@\t\r").find(text[0]) != std::string_view::npos)
@@ -50,9 +69,9 @@ std::string MarkLabels(const std::vector<std::string>& ids) {
 
 }  // namespace
 
-CsvRows::CsvRows(std::ostream& out) : out_(out) {
-  std::string line;
-  for (const char* column : kColumns) line += (line.empty() ? "" : ",") + Quoted(column);
+CsvRows::CsvRows(std::ostream& out, bool byteOrderMark) : out_(out) {
+  std::string line = byteOrderMark ? "\xEF\xBB\xBF" : "";
+  for (const char* column : kColumns) line += (column == kColumns[0] ? "" : ",") + Quoted(column);
   out_ << line << "\r\n";
 }
 
@@ -78,6 +97,7 @@ void CsvRows::Add(const ShiftRow& row) {
       {Money(w.takings), true},
       {Money(w.voids), true},
       {Money(w.discounts), true},
+      {Money(w.surcharges), true},
       {Money(w.deletedOrder), true},
       {Money(w.deletedPrecheck), true},
       {WithoutIsolates(Joined(w.changes, "; ")), false},

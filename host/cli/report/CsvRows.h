@@ -12,8 +12,9 @@ namespace tq3host::report {
 
 class CsvRows {
  public:
-  // Writes the header line.
-  explicit CsvRows(std::ostream& out);
+  // Writes the header line, after a UTF-8 byte-order mark when asked: a
+  // spreadsheet reads a CSV without one in the system's code page.
+  CsvRows(std::ostream& out, bool byteOrderMark);
   void Add(const ShiftRow& row);
 
  private:

@@ -132,7 +132,9 @@ void EntryReader::ReadXml(LogLine line, size_t offset, bool keepDocs, LogEntry& 
   std::vector<LogLine> kept;
   uint64_t bytes = 0;
   const bool mayContinue = keepDocs && line.text == xml::kUtf8Declaration;
-  auto document = std::make_unique<PushedDocument>();
+  // A received document is logged again as processed: its first copy only
+  // has to end.
+  auto document = std::make_unique<PushedDocument>(keepDocs);
   std::string_view text = std::string_view(line.text).substr(offset);
   auto fail = [&](Unreadable why, std::string reason) {
     if (entry.docs.empty()) {

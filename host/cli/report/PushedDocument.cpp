@@ -13,30 +13,73 @@ namespace {
 
 constexpr int kOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_IGNORE_ENC;
 
+PushedDocument::State& StateOf(void* ctx) {
+  return *static_cast<PushedDocument::State*>(static_cast<xmlParserCtxt*>(ctx)->_private);
+}
+
+// Nothing goes into the tree outside the root's own or within an element
+// kept out of it: the SAX2 handlers add text, references, comments and
+// instructions to the element being built, or to the document.
+bool Building(void* ctx) {
+  const PushedDocument::State& state = StateOf(ctx);
+  return state.keepTree && state.skipFrom == 0;
+}
+
 void StartElement(void* ctx, const xmlChar* localname, const xmlChar* prefix, const xmlChar* uri,
                   int namespaces, const xmlChar** namespaceList, int attributes, int defaulted,
                   const xmlChar** attributeList) {
-  auto* ctxt = static_cast<xmlParserCtxt*>(ctx);
-  ++static_cast<PushedDocument::State*>(ctxt->_private)->depth;
-  xmlSAX2StartElementNs(ctx, localname, prefix, uri, namespaces, namespaceList, attributes, defaulted,
-                        attributeList);
+  PushedDocument::State& state = StateOf(ctx);
+  ++state.depth;
+  if (state.skipFrom == 0 && state.depth == 2 && prefix == nullptr &&
+      xmlStrcmp(localname, BAD_CAST "PrevXML") == 0)
+    state.skipFrom = state.depth;
+  if (Building(ctx))
+    xmlSAX2StartElementNs(ctx, localname, prefix, uri, namespaces, namespaceList, attributes, defaulted,
+                          attributeList);
 }
 
 void EndElement(void* ctx, const xmlChar* localname, const xmlChar* prefix, const xmlChar* uri) {
-  auto* ctxt = static_cast<xmlParserCtxt*>(ctx);
-  xmlSAX2EndElementNs(ctx, localname, prefix, uri);
-  auto* state = static_cast<PushedDocument::State*>(ctxt->_private);
-  if (--state->depth == 0) state->closed = true;
+  PushedDocument::State& state = StateOf(ctx);
+  if (Building(ctx)) xmlSAX2EndElementNs(ctx, localname, prefix, uri);
+  if (state.skipFrom == state.depth) state.skipFrom = 0;
+  if (--state.depth == 0) state.closed = true;
+}
+
+void Characters(void* ctx, const xmlChar* text, int length) {
+  if (Building(ctx)) xmlSAX2Characters(ctx, text, length);
+}
+
+void CdataBlock(void* ctx, const xmlChar* text, int length) {
+  if (Building(ctx)) xmlSAX2CDataBlock(ctx, text, length);
+}
+
+void Reference(void* ctx, const xmlChar* name) {
+  if (Building(ctx)) xmlSAX2Reference(ctx, name);
+}
+
+void Comment(void* ctx, const xmlChar* text) {
+  if (Building(ctx)) xmlSAX2Comment(ctx, text);
+}
+
+void Instruction(void* ctx, const xmlChar* target, const xmlChar* data) {
+  if (Building(ctx)) xmlSAX2ProcessingInstruction(ctx, target, data);
 }
 
 }  // namespace
 
-PushedDocument::PushedDocument() {
+PushedDocument::PushedDocument(bool keepTree) {
+  state_.keepTree = keepTree;
   xmlSAXHandler sax;
   std::memset(&sax, 0, sizeof sax);
   xmlSAXVersion(&sax, 2);
   sax.startElementNs = StartElement;
   sax.endElementNs = EndElement;
+  sax.characters = Characters;
+  sax.ignorableWhitespace = Characters;
+  sax.cdataBlock = CdataBlock;
+  sax.reference = Reference;
+  sax.comment = Comment;
+  sax.processingInstruction = Instruction;
   ctxt_.reset(xmlCreatePushParserCtxt(&sax, nullptr, nullptr, 0, nullptr));
   if (!ctxt_) throw std::runtime_error("out of memory creating an XML parser");
   // The log is UTF-8 whatever a document's declaration names.

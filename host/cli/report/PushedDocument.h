@@ -2,7 +2,10 @@
 // An XML document read from the log a line at a time: the log gives no
 // length for its texts, so the parser itself tells where one ends (its root
 // element closes) and whether it is well-formed. Nothing is loaded from
-// outside and no entity is substituted.
+// outside and no entity is substituted. The previous document a processed
+// document carries (PrevXML, a child of the root) is checked but kept out
+// of the tree: the report reads nothing of it, and it is as large as the
+// document itself.
 #include <string>
 #include <string_view>
 
@@ -12,7 +15,9 @@ namespace tq3host::report {
 
 class PushedDocument {
  public:
-  PushedDocument();
+  // `keepTree` false: the text is only checked and its end found (a text
+  // the log holds twice), and Finish gives a document without its elements.
+  explicit PushedDocument(bool keepTree = true);
   // Frees the tree of a text never finished.
   ~PushedDocument();
   PushedDocument(const PushedDocument&) = delete;
@@ -31,8 +36,10 @@ class PushedDocument {
   // Kept up to date by the parser's callbacks, which reach it through the
   // parser context.
   struct State {
+    bool keepTree = true;
     int depth = 0;
     bool closed = false;  // the root element has ended
+    int skipFrom = 0;     // the depth of the element being kept out of the tree, 0 for none
   };
 
  private:

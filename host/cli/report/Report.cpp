@@ -1,5 +1,6 @@
 #include "host/cli/report/Report.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -9,12 +10,15 @@
 
 #include "host/cli/report/CsvRows.h"
 #include "host/cli/report/LogFileSet.h"
+#include "host/cli/report/EntryPipeline.h"
+#include "host/cli/report/LogFileOrder.h"
 #include "host/cli/report/LogParts.h"
 #include "host/cli/report/Progress.h"
 #include "host/cli/report/ReportPage.h"
 #include "host/cli/report/SecondLook.h"
 #include "host/cli/report/ShiftAssembler.h"
 #include "host/cli/report/ShiftLedger.h"
+#include "logging/LogVocabulary.h"
 
 namespace tq3host::report {
 
@@ -112,6 +116,7 @@ ReportRequest RequestOf(const Options& options, std::vector<std::string> logFile
   request.fromLastStart = fromLastStart;
   request.page = options.report;
   request.csv = options.csv;
+  request.csvBom = options.csvBom;
   request.pageOptions.secondLook = SecondLookChoice(options.marks);
   request.pageOptions.video = options.videoUrl;
   return request;
@@ -144,7 +149,8 @@ ShiftSummary ReadShift(const std::vector<std::string>& logFiles, bool fromLastSt
   bool started = !start;
   bool first = true;
   bool beginsWithStart = false;
-  ForEachEntry(parts, [&](size_t part, LogEntry&& entry, uint64_t bytes) {
+  EntryPipeline pipeline(parts);
+  pipeline.ForEach([&](size_t part, LogEntry&& entry, XmlFacts&& xml, uint64_t bytes) {
     if (!started) {
       if (part < start->part || (part == start->part && entry.place.line < start->line)) return;
       started = true;
@@ -152,16 +158,20 @@ ShiftSummary ReadShift(const std::vector<std::string>& logFiles, bool fromLastSt
     if (first) beginsWithStart = entry.kind == LogLineKind::Start;
     first = false;
     gaps.Add(part, entry.logTime);
+    if (entry.kind == LogLineKind::Start)
+      if (const std::optional<int32_t> level = ReadStartLevel(entry.text)) summary.levels.push_back(*level);
     if (!entry.logTime.empty()) {
       if (summary.firstWritten.empty()) summary.firstWritten = entry.logTime;
       summary.lastWritten = entry.logTime;
     }
-    assembler.Add(std::move(entry));
+    assembler.Add(std::move(entry), std::move(xml));
     progress.Show(bytes, summary.rows);
   });
   assembler.Finish();
   summary.starts = assembler.Starts();
   for (auto& notice : gaps.Notices(parts)) summary.notices.push_back(std::move(notice));
+  summary.incomplete = ledger.TitlesOnly() ||
+                       std::find(summary.levels.begin(), summary.levels.end(), 1) != summary.levels.end();
   const std::string from =
       summary.firstWritten.empty() ? "" : " The first time it shows is " + summary.firstWritten + ".";
   if (!first && !beginsWithStart)
@@ -185,7 +195,7 @@ ShiftSummary WriteShiftReport(const ReportRequest& request) {
   }
   if (!request.csv.empty()) {
     csvFile.emplace(request.csv);
-    csv.emplace(csvFile->Stream());
+    csv.emplace(csvFile->Stream(), request.csvBom);
   }
   const ShiftSummary summary = ReadShift(request.logFiles, request.fromLastStart,
                                          request.pageOptions.secondLook, [&](const ShiftRow& row) {

@@ -16,6 +16,7 @@ struct ReportRequest {
   bool fromLastStart = false;         // only the rows from the module's last start on
   std::string page;                   // the HTML page; "" for none
   std::string csv;                    // the rows as CSV; "" for none
+  bool csvBom = true;                 // the CSV begins with a UTF-8 byte-order mark
   PageOptions pageOptions;
 };
 

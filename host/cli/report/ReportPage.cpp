@@ -93,7 +93,7 @@ void ReportPage::Add(const ShiftRow& row) {
   r.Number(RowField::takings, w.takings);
   r.Number(RowField::voids, w.voids);
   r.Number(RowField::discounts, w.discounts);
-  r.Number(RowField::surcharges, 0);
+  r.Number(RowField::surcharges, w.surcharges);
   r.Number(RowField::deletedOrder, w.deletedOrder);
   r.Number(RowField::deletedPrecheck, w.deletedPrecheck);
   r.Texts(RowField::changes, w.changes);
@@ -187,8 +187,10 @@ void ReportPage::Finish(const ShiftSummary& summary) {
   s.Texts(SummaryField::parts, summary.parts);
   s.Text(SummaryField::video, options_.video);
   s.Number(SummaryField::docsPerBlock, kDocsPerBlock);
-  s.Raw(SummaryField::levels, "[]");
-  s.Raw(SummaryField::incomplete, "false");
+  std::string levels = "[";
+  for (int32_t level : summary.levels) levels += (levels.size() > 1 ? "," : "") + std::to_string(level);
+  s.Raw(SummaryField::levels, levels + "]");
+  s.Raw(SummaryField::incomplete, summary.incomplete ? "true" : "false");
   s.Texts(SummaryField::notices, summary.notices);
   std::string json;
   s.AppendTo(json);

@@ -13,14 +13,14 @@ constexpr size_t kMaxHeld = 1000;
 // How many entries a failure waits for its error report's line.
 constexpr uint64_t kReportWindow = 64;
 
-bool OrderDocument(const LogEntry& entry) {
-  xmlNode* root = xmlDocGetRootElement(entry.docs.front().get());
-  return root && xmlStrcmp(root->name, BAD_CAST "a") == 0;
-}
-
 }  // namespace
 
 void ShiftAssembler::Add(LogEntry&& e) {
+  XmlFacts xml = e.kind == LogLineKind::Xml ? ReadXmlText(e.docs) : XmlFacts{};
+  Add(std::move(e), std::move(xml));
+}
+
+void ShiftAssembler::Add(LogEntry&& e, XmlFacts&& xml) {
   ++entries_;
   if (!e.kind) {
     // A title or record that cannot be read still takes its place, so the
@@ -57,22 +57,22 @@ void ShiftAssembler::Add(LogEntry&& e) {
       break;
     }
     case LogLineKind::Xml: {
-      if (e.docs.empty()) break;
+      if (!xml.read) break;
       // Outside a title command the module writes XML only as the document
       // it processes, whatever that document's root; within one, an order
       // document's root tells it from the title and the record.
       const bool inCommand = command_ && expect_ != Expect::Nothing;
-      if (!inCommand || OrderDocument(e)) {
+      if (!inCommand || xml.orderDocument) {
         CloseCommand();
         NotesAsFailure();
-        document_ = ReadOrderDocument(e.docs.front().get());
+        document_ = std::move(xml.document);
       } else if (expect_ == Expect::Title) {
-        command_->fromTitle = ReadTitle(e.docs.front().get());
-        command_->row.title = IndentedXml(e.docs);
+        command_->fromTitle = std::move(xml.title);
+        command_->row.title = std::move(xml.indented);
         expect_ = Expect::Record;
       } else {
-        command_->fromRecord = ReadRecord(e.docs.front().get());
-        command_->row.record = IndentedXml(e.docs);
+        command_->fromRecord = std::move(xml.record);
+        command_->row.record = std::move(xml.indented);
         CloseCommand();
       }
       break;

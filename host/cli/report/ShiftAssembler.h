@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+#include "host/cli/report/EventFacts.h"
 #include "host/cli/report/LogEntries.h"
 #include "host/cli/report/ShiftRow.h"
 
@@ -21,6 +22,9 @@ class ShiftAssembler {
   explicit ShiftAssembler(Sink sink) : sink_(std::move(sink)) {}
 
   void Add(LogEntry&& entry);
+  // The same with what was read of an XML entry's documents (ReadXmlText),
+  // where they were parsed; the entry's documents are not read again.
+  void Add(LogEntry&& entry, XmlFacts&& xml);
   // Hands on every row still held; call at the end of the log.
   void Finish();
 

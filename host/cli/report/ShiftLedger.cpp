@@ -1,6 +1,8 @@
 #include "host/cli/report/ShiftLedger.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 #include "host/cli/report/Amounts.h"
 #include "host/cli/report/PlainWords.h"
@@ -33,7 +35,17 @@ std::string MovedTables(const std::string& table) {
 }
 
 std::string OrderKey(const EventFacts& f) {
-  return f.orderNumber.empty() ? f.stationCode + "|" + f.table : f.orderNumber;
+  if (!f.orderGuid.empty()) return "guid " + f.orderGuid;
+  if (!f.orderNumber.empty()) return "number " + f.orderNumber;
+  return "table " + f.stationCode + "|" + f.table;
+}
+
+// A void or discount the order holds that a change record of the row tells
+// of already (a line's discount carries the line's name before its own).
+bool Described(const std::vector<Change>& changes, const Change& held) {
+  return std::any_of(changes.begin(), changes.end(), [&](const Change& c) {
+    return !c.held && c.kind == held.kind && (c.item == held.item || held.item.ends_with(": " + c.item));
+  });
 }
 
 }  // namespace
@@ -43,7 +55,10 @@ int64_t LostValue(const Change& c) {
     if (c.deleted && c.quantity) return std::llabs(Times(*c.price, *c.quantity));
     if (c.lowered) return std::llabs(Times(*c.price, *c.from - *c.to));
   }
-  if (c.kind == ChangeKind::Void && !c.deleted) {
+  if (c.kind == ChangeKind::Void && !c.deleted && c.held) return c.amount ? std::llabs(*c.amount) : 0;
+  // A document's void counts by the void its line holds, not its record;
+  // a title or record shows only the record.
+  if (c.kind == ChangeKind::Void && !c.deleted && c.identity.starts_with("shown")) {
     if (c.amount) return std::llabs(*c.amount);
     if (c.price && c.quantity) return std::llabs(Times(*c.price, *c.quantity));
   }
@@ -101,69 +116,82 @@ void ShiftLedger::Add(ShiftRow& row) {
     lastTime_ = row.logTime;
   RowWorth& w = row.worth;
   EventFacts& f = row.facts;
-  w.sum = ReadFixed(f.sum, 2);
+  w.sum = f.sum;
   if (row.kind != RowKind::Command) return;
-  const std::string key = OrderKey(f);
+  if (!f.fromDocument && (!row.title.empty() || !row.record.empty())) titlesOnly_ = true;
+  Order& order = orders_[OrderKey(f)];
   const size_t before = f.changes.size();
-  std::unordered_set<std::string>& told = toldChanges_[key];
-  std::erase_if(f.changes,
-                [&](const Change& c) { return !c.identity.empty() && !told.insert(c.identity).second; });
+  std::unordered_set<std::string> shown;
+  std::erase_if(f.changes, [&](const Change& c) {
+    if (c.identity.empty()) return false;
+    if (c.identity.starts_with("shown")) {
+      shown.insert(c.identity);
+      return order.shownBefore.contains(c.identity);
+    }
+    return !order.told.insert(std::hash<std::string>{}(c.identity)).second;
+  });
+  order.shownBefore = std::move(shown);
   if (f.changes.size() != before) row.marks = SecondLookMarks(row);
   const bool deletion = f.situation == "14" || f.situation == "16";
   int64_t removed = 0;
-  // A deleted pre-check's change is told on the row's first line.
-  std::string checkManager;
-  std::optional<int64_t> checkAmount = f.checkAmount;
   for (const Change& c : f.changes) {
-    if (f.situation == "16" && c.kind == ChangeKind::Check && c.deleted) {
-      checkManager = c.manager;
-      if (!checkAmount) checkAmount = c.amount;
-      continue;
-    }
+    // A deleted pre-check's change is told on the row's first line.
+    if (f.situation == "16" && c.kind == ChangeKind::Check && c.deleted) continue;
     const std::string text = Describe(c);
-    if (!text.empty()) w.changes.push_back(text);
+    if (!text.empty() && !(c.held && Described(f.changes, c))) w.changes.push_back(text);
     removed = Plus(removed, LostValue(c));
-    if (c.kind == ChangeKind::Discount && !c.deleted && c.amount)
-      w.discounts = Plus(w.discounts, std::llabs(*c.amount));
+    // The discounts the order holds carry the money; a change record of one
+    // only tells of it.
+    if (c.kind == ChangeKind::Discount && c.held && c.amount) {
+      if (*c.amount < 0) w.discounts = Plus(w.discounts, -*c.amount);
+      if (*c.amount > 0) w.surcharges = Plus(w.surcharges, *c.amount);
+    }
   }
   if (!deletion) w.voids = removed;
+  // A deleted check or pre-check is worth the check the document names,
+  // else the order's sum in it.
+  const int64_t deleted = f.checkAmount.value_or(w.sum.value_or(0));
   if (f.situation == "14") {
-    const auto known = lastSum_.find(key);
-    w.deletedOrder = known != lastSum_.end() ? known->second : removed > 0 ? removed : w.sum.value_or(0);
+    w.deletedOrder = deleted;
     w.changes.insert(w.changes.begin(), "Order deleted; it held " + FormatMoney(w.deletedOrder));
-    lastSum_.erase(key);
-    toldChanges_.erase(key);
-    return;
-  }
-  if (f.situation == "16") {
-    w.deletedPrecheck = checkAmount.value_or(w.sum.value_or(0));
-    w.changes.insert(w.changes.begin(),
-                     "Pre-check deleted; it was for " + FormatMoney(w.deletedPrecheck) +
-                         (checkManager.empty() ? "" : ", confirmed by " + IsolatedName(checkManager)));
+  } else if (f.situation == "16") {
+    w.deletedPrecheck = deleted;
+    std::string checkManager;
+    for (const Change& c : f.changes)
+      if (c.kind == ChangeKind::Check && c.deleted && checkManager.empty()) checkManager = c.manager;
+    w.changes.insert(w.changes.begin(), "Pre-check deleted; it was for " + FormatMoney(w.deletedPrecheck) +
+                                            (checkManager.empty() ? "" : ", confirmed by " + IsolatedName(checkManager)));
+  } else if (f.situation == "5" && f.purchase) {
+    w.changes.insert(w.changes.begin(), "Purchase order closed: " + FormatMoney(w.sum.value_or(0)));
+  } else if (f.situation == "5" && !w.sum) {
+    w.changes.insert(w.changes.begin(), "Order closed; its sum cannot be read");
   } else if (f.situation == "5") {
-    w.takings = w.sum.value_or(0);
-    w.changes.insert(w.changes.begin(), "Order closed: " + FormatMoney(w.takings) + " taken");
+    // An order closed again counts once, with its last closing's sum: this
+    // row takes what its sum adds to the earlier closings'.
+    const int64_t sum = *w.sum;
+    w.takings = order.taken ? Plus(sum, -*order.taken) : sum;
+    w.changes.insert(w.changes.begin(), order.taken
+                                            ? "Order closed again: " + FormatMoney(sum) + "; " +
+                                                  FormatMoney(*order.taken) + " taken at its earlier closing"
+                                            : "Order closed: " + FormatMoney(sum) + " taken");
+    order.taken = sum;
   } else if (f.situation == "6") {
     w.changes.insert(w.changes.begin(), "Cash drawer opened");
   } else if (f.situation == "8" && !f.table.empty()) {
     w.changes.insert(w.changes.begin(), "Order moved: " + MovedTables(f.table));
   }
-  if (w.voids > 0 || w.discounts > 0) {
-    const auto before = lastSum_.find(key);
-    if (before != lastSum_.end() && w.sum && before->second != *w.sum)
-      w.changes.push_back("Order sum " + FormatMoney(before->second) + " -> " + FormatMoney(*w.sum));
+  if (w.voids > 0 || w.discounts > 0 || w.surcharges > 0) {
+    if (order.lastSum && w.sum && *order.lastSum != *w.sum)
+      w.changes.push_back("Order sum " + FormatMoney(*order.lastSum) + " -> " + FormatMoney(*w.sum));
   }
-  if (w.sum && *w.sum > 0) lastSum_[key] = *w.sum;
-  if (f.situation == "5") {
-    lastSum_.erase(key);
-    toldChanges_.erase(key);
-  }
+  if (w.sum && *w.sum > 0) order.lastSum = w.sum;
 }
 
 std::optional<int64_t> RowWorth::Total() const {
-  if (takings == 0 && voids == 0 && discounts == 0 && deletedOrder == 0 && deletedPrecheck == 0)
+  if (takings == 0 && voids == 0 && discounts == 0 && surcharges == 0 && deletedOrder == 0 &&
+      deletedPrecheck == 0)
     return std::nullopt;
-  return Plus(Plus(Plus(takings, voids), Plus(discounts, deletedOrder)), deletedPrecheck);
+  return Plus(Plus(Plus(takings, voids), Plus(discounts, surcharges)), Plus(deletedOrder, deletedPrecheck));
 }
 
 }  // namespace tq3host::report

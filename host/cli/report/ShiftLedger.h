@@ -16,17 +16,32 @@ namespace tq3host::report {
 class ShiftLedger {
  public:
   // Fills the row's worth and, for a row without a time of its own, the
-  // log's time before it. A change log record an earlier row of the order
-  // told already is left out of the row, and its marks with it, so that a
-  // host that repeats the order's earlier changes in each document counts
-  // each change once.
+  // log's time before it. A change log record, void or discount an earlier
+  // row of the order told already is left out of the row, and its marks
+  // with it, so that a host that repeats the order's earlier changes in
+  // each document counts each change once; so is a change a title shows
+  // that the order's previous row showed (the title shows the previous
+  // document's last change again).
   void Add(ShiftRow& row);
 
+  // A command row that shows a title or record but no processed document:
+  // its voids and discounts are only what the title shows.
+  bool TitlesOnly() const { return titlesOnly_; }
+
  private:
-  std::unordered_map<std::string, int64_t> lastSum_;  // by order
-  // The change log records told, by order, for the orders still open.
-  std::unordered_map<std::string, std::unordered_set<std::string>> toldChanges_;
+  struct Order {
+    std::optional<int64_t> lastSum;
+    std::optional<int64_t> taken;  // what its closings took so far
+    // The change log records, voids and discounts told (their identities'
+    // hashes), and what the order's previous row showed.
+    std::unordered_set<size_t> told;
+    std::unordered_set<std::string> shownBefore;
+  };
+
+  // By the order's guid, else its number, else its station and table.
+  std::unordered_map<std::string, Order> orders_;
   std::string lastTime_;
+  bool titlesOnly_ = false;
 };
 
 // A change in plain words: "Pelmeni lowered from 2 to 1: 1 x 6.20 = 6.20,

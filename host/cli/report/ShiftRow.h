@@ -32,14 +32,19 @@ struct Change {
   bool precheck = false;            // a check that is a pre-check
   std::string manager;              // who confirmed it
   // A change log record as written (its name and attributes): the same
-  // record in a later document of the order is the same change. "" when the
-  // change comes from a record or a title, which hold only the event's own.
+  // record in a later document of the order is the same change. For a void
+  // or discount the order holds, what tells it from the order's others. For
+  // a change a title or record shows, what it shows: a title may show the
+  // previous document's change again.
   std::string identity;
+  // A void of a line or a discount the order holds, not a change record:
+  // its money counts once, in the first row of the order that shows it.
+  bool held = false;
 };
 
 // What the documents tell of an event; every text "" when unknown.
 struct EventFacts {
-  std::string situation;     // decimal
+  std::string situation;     // decimal, as the module reads it ("05" is "5")
   std::string documentName;  // the host's own name for the event
   std::string eventTime;     // as the document gives it
   std::string stationCode;
@@ -48,7 +53,10 @@ struct EventFacts {
   std::string manager;  // who confirmed the last change
   std::string table;    // the order's name, "from -> to" for a move
   std::string orderNumber;
-  std::string sum;  // in currency units, "16.90"
+  std::string orderGuid;
+  std::optional<int64_t> sum;  // in hundredths
+  bool purchase = false;       // a purchase order, which takes nothing
+  bool fromDocument = false;   // read from the processed order document
   std::vector<Change> changes;
   std::optional<int64_t> checkAmount;  // the amount of the check the event is about
 };
@@ -59,6 +67,7 @@ struct RowWorth {
   int64_t takings = 0;         // an order closed
   int64_t voids = 0;           // lines removed, quantities lowered, voids
   int64_t discounts = 0;       // discounts given (as a positive value)
+  int64_t surcharges = 0;      // discounts of a positive amount
   int64_t deletedOrder = 0;    // the value a deleted order had
   int64_t deletedPrecheck = 0;
   std::vector<std::string> changes;  // what changed, in plain words

@@ -138,11 +138,14 @@ def sample_shift(args, browser, check):
     check.equal(view.body.get("data-ready"), "24", "rows read by the page")
     check.equal([r["n"] for r in view.rows], list(range(1, 25)), "rows shown, in order")
     check.equal({r["n"]: r["marks"] for r in view.rows if r["marks"]},
-                {7: ["lowered", "manager"], 8: ["removed", "manager"], 10: ["manager"], 15: ["drawer"],
-                 19: ["manager"], 20: ["manager"], 21: ["precheck-deleted", "manager"],
+                {5: ["discount"], 7: ["lowered", "manager"], 8: ["removed", "manager"], 10: ["manager"],
+                 15: ["drawer"], 18: ["discount"], 19: ["manager"], 20: ["manager"],
+                 21: ["precheck-deleted", "manager"],
                  22: ["order-deleted", "removed", "manager"]},
                 "second-look marks")
-    check.true(all("marked" in r["classes"] for r in view.rows if r["marks"]), "marked rows stand out")
+    # A discount is no second look unless the reader chooses it.
+    check.true(all(("marked" in r["classes"]) == bool(set(r["marks"]) - {"discount"}) for r in view.rows),
+               "marked rows stand out")
     first = view.row(1)["cells"]
     check.equal([first.get(c) for c in ("time", "station", "event", "person")],
                 ["2026-12-22 09:00:04", "1 Hall cash 1", "Log-in", "Anna Petrova"], "the first row")
@@ -298,16 +301,16 @@ FILLER = 250  # more rows than one page holds
 VIDEO = "https://nvr.example/play?cam={station}&t={time}&o={offset}"
 
 
-def event(second, situation, name, person, station, table="", order_sum="", change_log=""):
+def event(second, situation, name, person, station, table="", order_sum="", change_log="", session=""):
     code, station_name = station
     order = ('<Order orderName="%s" seqNumber="%d" openTime="2026-12-22T10:00:00" orderSum="%s" finished="0"/>\n'
              % (attribute(table), 500 + code, order_sum)) if table else ""
     return ('<?xml version="1.0" encoding="utf-8"?>\n'
             '<a Situation="%s" RestCode="117" DateTime="2026-12-22T10:%02d:%02d" ShiftDate="2026-12-22" ShiftNum="9" '
             'name="%s" guid="{G-%d}">\n<Station code="%d" name="%s"/>\n<Server NetName="SRV"/>\n'
-            '<Waiter code="12" name="%s"><Role name="Cashier"/></Waiter>\n%s<ChangeLog>%s</ChangeLog>\n</a>\n'
+            '<Waiter code="12" name="%s"><Role name="Cashier"/></Waiter>\n%s%s<ChangeLog>%s</ChangeLog>\n</a>\n'
             % (situation, second // 60, second % 60, name, second, code, attribute(station_name), attribute(person),
-               order, change_log))
+               order, "<Session>%s</Session>\n" % session if session else "", change_log))
 
 
 def supervisor_documents():
@@ -323,11 +326,13 @@ def supervisor_documents():
         (3, "Edit", anna, hall, FISH, "850",
          '<Dish number="2" changed="1" uni="1" oldvalue="3000" newvalue="1000" name="Fish &amp; Chips" '
          'price="850" quantity="1000">%s</Dish>' % manager),
-        (3, "Edit", anna, hall, FISH, "750", '<Discount number="3" new="1" name="Staff" amount="-100"/>'),
+        # The discount's money is the one the order holds; its record tells of it.
+        (3, "Edit", anna, hall, FISH, "750", '<Discount number="3" new="1" name="Staff" amount="-100"/>',
+         '<Discount name="Staff" amount="-100" guid="{X-1}"/>'),
         (5, "Close", anna, hall, FISH, "750", ""),
         (6, "Drawer", anna, hall, FISH, "750", ""),
         (3, "Edit", oleg, bar, "Bar 2", "1240", '<Dish number="1" new="1" name="%s" price="620" quantity="2000"/>' % RTL_DISH),
-        (14, "Delete order", oleg, bar, "Bar 2", "0",
+        (14, "Delete order", oleg, bar, "Bar 2", "1240",
          '<Dish number="2" deleted="1" oldvalue="2000" newvalue="0" name="%s" price="620">%s</Dish>'
          % (RTL_DISH, manager)),
         (3, "Edit", anna, hall, LONG_TABLE, "100", ""),
@@ -342,9 +347,9 @@ def write_supervisor_shift(args):
     shutil.rmtree(shift, ignore_errors=True)
     os.makedirs(shift)
     docs = supervisor_documents()
-    for i, (situation, name, person, station, table, order_sum, change_log) in enumerate(docs):
+    for i, (situation, name, person, station, table, order_sum, change_log, *session) in enumerate(docs):
         pathlib.Path(shift, "%04d.xml" % i).write_text(
-            event(i, situation, name, person, station, table, order_sum, change_log), encoding="utf-8")
+            event(i, situation, name, person, station, table, order_sum, change_log, *session), encoding="utf-8")
     log = os.path.join(args.work, "supervisor.log")
     for stale in pathlib.Path(args.work).glob("supervisor.*"):
         if stale.is_file():
