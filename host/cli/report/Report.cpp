@@ -9,9 +9,9 @@
 #include <stdexcept>
 
 #include "host/cli/report/CsvRows.h"
-#include "host/cli/report/LogFileSet.h"
 #include "host/cli/report/EntryPipeline.h"
 #include "host/cli/report/LogFileOrder.h"
+#include "host/cli/report/LogFileSet.h"
 #include "host/cli/report/LogParts.h"
 #include "host/cli/report/Progress.h"
 #include "host/cli/report/ReportPage.h"

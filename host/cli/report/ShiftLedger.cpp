@@ -159,8 +159,9 @@ void ShiftLedger::Add(ShiftRow& row) {
     std::string checkManager;
     for (const Change& c : f.changes)
       if (c.kind == ChangeKind::Check && c.deleted && checkManager.empty()) checkManager = c.manager;
-    w.changes.insert(w.changes.begin(), "Pre-check deleted; it was for " + FormatMoney(w.deletedPrecheck) +
-                                            (checkManager.empty() ? "" : ", confirmed by " + IsolatedName(checkManager)));
+    w.changes.insert(w.changes.begin(),
+                     "Pre-check deleted; it was for " + FormatMoney(w.deletedPrecheck) +
+                         (checkManager.empty() ? "" : ", confirmed by " + IsolatedName(checkManager)));
   } else if (f.situation == "5" && f.purchase) {
     w.changes.insert(w.changes.begin(), "Purchase order closed: " + FormatMoney(w.sum.value_or(0)));
   } else if (f.situation == "5" && !w.sum) {

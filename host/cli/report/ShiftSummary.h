@@ -42,7 +42,7 @@ struct ShiftSummary {
   // About the set of log files read, in plain words: files given twice,
   // texts held twice, rotated files missing, hours without a line.
   std::vector<std::string> notices;
-  std::vector<int32_t> levels;            // the log level of every start line read, in log order
+  std::vector<int32_t> levels;  // the log level of every start line read, in log order
   // A part of the log keeps only the titles and records (level 1): its
   // voids and discounts are what the titles show.
   bool incomplete = false;
