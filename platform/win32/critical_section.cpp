@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "platform/win32/mutex_impl.h"
+
 namespace platform {
 
 struct CriticalSection::Impl {
@@ -17,5 +19,10 @@ CriticalSection::~CriticalSection() = default;
 void CriticalSection::lock() { EnterCriticalSection(&impl_->section); }
 void CriticalSection::unlock() { LeaveCriticalSection(&impl_->section); }
 bool CriticalSection::try_lock() { return TryEnterCriticalSection(&impl_->section) != 0; }
+
+Mutex::Mutex() : impl_(std::make_unique<Impl>()) {}
+Mutex::~Mutex() = default;
+void Mutex::lock() { AcquireSRWLockExclusive(&impl_->lock); }
+void Mutex::unlock() { ReleaseSRWLockExclusive(&impl_->lock); }
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/condition_variable.h"
 #include "platform/critical_section.h"
 #include "platform/event.h"
 
@@ -82,6 +83,32 @@ TEST(CriticalSection, IsTakenAgainByItsOwnerAndNotByOthers) {
   });
   other.Join();
   EXPECT_FALSE(othersGotIt);
+}
+
+// The plain lock and its condition variable, as the detached work and the
+// sender's waits use them: a bound that passes gives false, a condition made
+// true on another thread ends the wait, and the thread ids tell threads apart.
+TEST(ConditionVariable, AWaitEndsWithItsConditionOrItsBound) {
+  platform::Mutex mutex;
+  platform::ConditionVariable changed;
+  bool ready = false;
+  platform::ThreadId other = 0;
+  {
+    platform::MutexLock lock(mutex);
+    EXPECT_FALSE(changed.WaitUntil(mutex, std::chrono::milliseconds(20), [&] { return ready; }));
+  }
+  platform::Thread thread([&] {
+    platform::MutexLock lock(mutex);
+    other = platform::CurrentThreadId();
+    ready = true;
+    changed.NotifyAll();
+  });
+  {
+    platform::MutexLock lock(mutex);
+    EXPECT_TRUE(changed.WaitUntil(mutex, std::chrono::milliseconds(60000), [&] { return ready; }));
+  }
+  thread.Join();
+  EXPECT_NE(other, platform::CurrentThreadId());
 }
 
 }  // namespace

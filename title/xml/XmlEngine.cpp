@@ -9,7 +9,6 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <mutex>
 
 #include "platform/codepage.h"
 #include "platform/module.h"
@@ -97,8 +96,8 @@ void RouteXsltError(void*, const char* msg, ...) {
 }  // namespace
 
 void InitXmlEngine() {
-  static std::once_flag once;
-  std::call_once(once, [] {
+  // Once per load of the module; the language makes the other threads wait.
+  [[maybe_unused]] static const bool initialized = [] {
     xmlInitParser();
     xsltInit();
     RegisterCodePageEncodings(platform::SystemCodePages());
@@ -110,7 +109,8 @@ void InitXmlEngine() {
     // Both hooks point into this module: a shared engine keeps calling them
     // for the rest of the process, even after the host unloads the module.
     if (XmlEngineSharedWithProcess()) platform::PinModule();
-  });
+    return true;
+  }();
 }
 
 void ErrorCollector::Append(std::string_view piece) {
