@@ -64,6 +64,14 @@ HandleKinds HandlesOfThisProcess() {
   return kinds;
 }
 
+// The lowest free thread-local storage index: higher after a round when the
+// round kept one.
+DWORD LowestFreeTlsIndex() {
+  const DWORD index = TlsAlloc();
+  TlsFree(index);
+  return index;
+}
+
 std::string Describe(const HandleKinds& kinds) {
   std::string text;
   for (const auto& [kind, count] : kinds)
@@ -88,6 +96,7 @@ TEST_P(Unloading, EveryRoundLeavesNothingOfTheModule) {
   int threadsAfterFirst = 0;
   int64_t memoryAfterFirst = 0;
   HandleKinds handlesAfterFirst;
+  DWORD tlsAfterFirst = 0;
   for (int round = 0; round < kRounds; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     host::SubstituteHost h;
@@ -115,10 +124,12 @@ TEST_P(Unloading, EveryRoundLeavesNothingOfTheModule) {
       threadsAfterFirst = ThreadsOfThisProcess();
       memoryAfterFirst = PrivateKiB();
       handlesAfterFirst = HandlesOfThisProcess();
+      tlsAfterFirst = LowestFreeTlsIndex();
     }
     EXPECT_EQ(ThreadsOfThisProcess(), threadsAfterFirst) << "a thread of the module outlived it";
   }
   ExpectSameHandles(handlesAfterFirst, HandlesOfThisProcess(), "after every round");
+  EXPECT_EQ(LowestFreeTlsIndex(), tlsAfterFirst) << "a round kept a thread-local storage index";
   // A few pages of allocator bookkeeping may move; a leak per round would
   // show as 19 times its size.
   EXPECT_LT(PrivateKiB() - memoryAfterFirst, 1024) << "private memory grew over " << kRounds << " rounds";
