@@ -22,7 +22,19 @@ bool CriticalSection::try_lock() { return TryEnterCriticalSection(&impl_->sectio
 
 Mutex::Mutex() : impl_(std::make_unique<Impl>()) {}
 Mutex::~Mutex() = default;
-void Mutex::lock() { AcquireSRWLockExclusive(&impl_->lock); }
-void Mutex::unlock() { ReleaseSRWLockExclusive(&impl_->lock); }
+void Mutex::lock() {
+  if (impl_->state.exchange(1) == 0) return;
+  // Marked as waited for, so that the holder's unlock sets the event.
+  while (impl_->state.exchange(2) != 0) {
+    if (const HANDLE wake = impl_->Wake())
+      WaitForSingleObject(wake, INFINITE);
+    else
+      Sleep(1);
+  }
+}
+void Mutex::unlock() {
+  if (impl_->state.exchange(0) != 2) return;
+  if (const HANDLE wake = impl_->Wake()) SetEvent(wake);
+}
 
 }  // namespace platform

@@ -25,18 +25,19 @@ extern "C" int __mingwthr_key_dtor(DWORD key, void (*dtor)(void*));
 
 namespace {
 
-// The runtime's types, as GCC 12's gthr-win32.h lays them out (its header
-// cannot be included beside windows.h).
-using __gthread_key_t = unsigned long;
-struct __gthread_once_t {
+// The runtime's types (__gthread_key_t, __gthread_once_t, __gthread_mutex_t,
+// __gthread_recursive_mutex_t), as GCC 12's gthr-win32.h lays them out; its
+// header cannot be included beside windows.h.
+using RuntimeKey = unsigned long;
+struct RuntimeOnce {
   int done;
   long started;
 };
-struct __gthread_mutex_t {
+struct RuntimeMutex {
   long counter;
   void* sema;
 };
-struct __gthread_recursive_mutex_t {
+struct RuntimeRecursiveMutex {
   long counter;
   long depth;
   unsigned long owner;
@@ -85,7 +86,7 @@ void CloseRuntimeSemaphores() {
 
 extern "C" {
 
-int __gthr_win32_once(__gthread_once_t* once, void (*func)()) {
+int __gthr_win32_once(RuntimeOnce* once, void (*func)()) {
   if (once == nullptr || func == nullptr) return ERROR_INVALID_PARAMETER;
   if (!once->done) {
     if (InterlockedIncrement(&once->started) == 0) {
@@ -98,7 +99,7 @@ int __gthr_win32_once(__gthread_once_t* once, void (*func)()) {
   return 0;
 }
 
-int __gthr_win32_key_create(__gthread_key_t* key, void (*dtor)(void*)) {
+int __gthr_win32_key_create(RuntimeKey* key, void (*dtor)(void*)) {
   const DWORD index = TlsAlloc();
   if (index == TLS_OUT_OF_INDEXES) return static_cast<int>(GetLastError());
   *key = index;
@@ -106,54 +107,54 @@ int __gthr_win32_key_create(__gthread_key_t* key, void (*dtor)(void*)) {
   return __mingwthr_key_dtor(index, dtor);
 }
 
-int __gthr_win32_key_delete(__gthread_key_t key) {
+int __gthr_win32_key_delete(RuntimeKey key) {
   return TlsFree(key) != 0 ? 0 : static_cast<int>(GetLastError());
 }
 
-void* __gthr_win32_getspecific(__gthread_key_t key) {
+void* __gthr_win32_getspecific(RuntimeKey key) {
   const DWORD lastError = GetLastError();
   void* value = TlsGetValue(key);
   SetLastError(lastError);
   return value;
 }
 
-int __gthr_win32_setspecific(__gthread_key_t key, const void* value) {
+int __gthr_win32_setspecific(RuntimeKey key, const void* value) {
   return TlsSetValue(key, const_cast<void*>(value)) != 0 ? 0 : static_cast<int>(GetLastError());
 }
 
-void __gthr_win32_mutex_init_function(__gthread_mutex_t* mutex) {
+void __gthr_win32_mutex_init_function(RuntimeMutex* mutex) {
   mutex->counter = -1;
   mutex->sema = nullptr;
 }
 
-void __gthr_win32_mutex_destroy(__gthread_mutex_t*) {}
+void __gthr_win32_mutex_destroy(RuntimeMutex*) {}
 
-int __gthr_win32_mutex_lock(__gthread_mutex_t* mutex) {
+int __gthr_win32_mutex_lock(RuntimeMutex* mutex) {
   AcquireSRWLockExclusive(SlimLock(&mutex->sema));
   return 0;
 }
 
-int __gthr_win32_mutex_trylock(__gthread_mutex_t* mutex) {
+int __gthr_win32_mutex_trylock(RuntimeMutex* mutex) {
   return TryAcquireSRWLockExclusive(SlimLock(&mutex->sema)) ? 0 : 1;
 }
 
-int __gthr_win32_mutex_unlock(__gthread_mutex_t* mutex) {
+int __gthr_win32_mutex_unlock(RuntimeMutex* mutex) {
   ReleaseSRWLockExclusive(SlimLock(&mutex->sema));
   return 0;
 }
 
-void __gthr_win32_recursive_mutex_init_function(__gthread_recursive_mutex_t* mutex) {
+void __gthr_win32_recursive_mutex_init_function(RuntimeRecursiveMutex* mutex) {
   mutex->counter = -1;
   mutex->depth = 0;
   mutex->owner = 0;
   mutex->sema = nullptr;
 }
 
-void __gthr_win32_recursive_mutex_destroy(__gthread_recursive_mutex_t*) {}
+void __gthr_win32_recursive_mutex_destroy(RuntimeRecursiveMutex*) {}
 
 // `owner` is only ever equal to the calling thread's id when that thread
 // holds the lock, so reading it without the lock is safe.
-int __gthr_win32_recursive_mutex_lock(__gthread_recursive_mutex_t* mutex) {
+int __gthr_win32_recursive_mutex_lock(RuntimeRecursiveMutex* mutex) {
   const DWORD self = GetCurrentThreadId();
   if (InterlockedCompareExchange(reinterpret_cast<volatile LONG*>(&mutex->owner), 0, 0) ==
       static_cast<LONG>(self)) {
@@ -166,7 +167,7 @@ int __gthr_win32_recursive_mutex_lock(__gthread_recursive_mutex_t* mutex) {
   return 0;
 }
 
-int __gthr_win32_recursive_mutex_trylock(__gthread_recursive_mutex_t* mutex) {
+int __gthr_win32_recursive_mutex_trylock(RuntimeRecursiveMutex* mutex) {
   const DWORD self = GetCurrentThreadId();
   if (InterlockedCompareExchange(reinterpret_cast<volatile LONG*>(&mutex->owner), 0, 0) ==
       static_cast<LONG>(self)) {
@@ -179,7 +180,7 @@ int __gthr_win32_recursive_mutex_trylock(__gthread_recursive_mutex_t* mutex) {
   return 0;
 }
 
-int __gthr_win32_recursive_mutex_unlock(__gthread_recursive_mutex_t* mutex) {
+int __gthr_win32_recursive_mutex_unlock(RuntimeRecursiveMutex* mutex) {
   if (--mutex->depth == 0) {
     InterlockedExchange(reinterpret_cast<volatile LONG*>(&mutex->owner), 0);
     ReleaseSRWLockExclusive(SlimLock(&mutex->sema));

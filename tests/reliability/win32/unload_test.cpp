@@ -99,27 +99,30 @@ TEST_P(Unloading, EveryRoundLeavesNothingOfTheModule) {
   DWORD tlsAfterFirst = 0;
   for (int round = 0; round < kRounds; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
-    host::SubstituteHost h;
     {
-      host::LoadedModule module(path);
-      host::ServerInterfaceRef intf;
-      host::ConfigureService(h, {.testMode = GetParam()});
-      ASSERT_EQ(host::StartModule(module, h.Services(), 1, intf), 0);
-      ASSERT_EQ(intf.OnReceiveXml(Delivery(OrderDocument(u"1", u"g1"))), 0);
-      // Host threads that deliver and end while the module stays: in test
-      // mode each one parses and transforms, so the engine keeps state for it
-      // until it ends.
-      for (int thread = 0; thread < 3; ++thread) {
-        platform::Thread([&] {
-          EXPECT_EQ(intf.OnReceiveXml(Delivery(OrderDocument(u"1", u"g1"))), 0);
-        }).Join();
+      host::SubstituteHost h;
+      {
+        host::LoadedModule module(path);
+        host::ServerInterfaceRef intf;
+        host::ConfigureService(h, {.testMode = GetParam()});
+        ASSERT_EQ(host::StartModule(module, h.Services(), 1, intf), 0);
+        ASSERT_EQ(intf.OnReceiveXml(Delivery(OrderDocument(u"1", u"g1"))), 0);
+        // Host threads that deliver and end while the module stays: in test
+        // mode each one parses and transforms, so the engine keeps state for it
+        // until it ends.
+        for (int thread = 0; thread < 3; ++thread) {
+          platform::Thread([&] {
+            EXPECT_EQ(intf.OnReceiveXml(Delivery(OrderDocument(u"1", u"g1"))), 0);
+          }).Join();
+        }
+        ASSERT_TRUE(h.WaitForQueries(4, kNoHang));
+        intf.Release();
+        module.DoneDll();
       }
-      ASSERT_TRUE(h.WaitForQueries(4, kNoHang));
-      intf.Release();
-      module.DoneDll();
+      ASSERT_FALSE(platform::IsLibraryLoaded(path)) << "the module stayed loaded";
+      EXPECT_EQ(h.ServicesRefs(), 0);
     }
-    ASSERT_FALSE(platform::IsLibraryLoaded(path)) << "the module stayed loaded";
-    EXPECT_EQ(h.ServicesRefs(), 0);
+    // The host of the round is gone too: what stays is what the module left.
     if (round == 0) {
       threadsAfterFirst = ThreadsOfThisProcess();
       memoryAfterFirst = PrivateKiB();
