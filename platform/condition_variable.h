@@ -1,7 +1,7 @@
 #pragma once
-// A condition variable over platform::Mutex: the system's own (a Windows
-// condition variable holds no handle). Waits may wake without a notification;
-// WaitUntil loops on its condition.
+// A condition variable over platform::Mutex, on the system's own primitives
+// (on Windows a count of waiters and a semaphore, closed with the variable).
+// Waits may wake without a notification; WaitUntil loops on its condition.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>

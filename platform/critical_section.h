@@ -25,9 +25,9 @@ class CAPABILITY("mutex") CriticalSection {
   const std::unique_ptr<Impl> impl_;
 };
 
-// The system's own plain lock (a slim reader/writer lock on Windows, which
-// holds no handle), so that the module needs no thread library of the
-// compiler's.
+// A plain lock on the system's own primitives (platform/win32/mutex_impl.h:
+// a lock word and an event made at the first contended wait, closed with the
+// lock), so that the module needs no thread library of the compiler's.
 class CAPABILITY("mutex") Mutex {
  public:
   Mutex();
