@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <mutex>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -23,6 +23,7 @@
 #include "bench/ShiftDocuments.h"
 #include "host/lib/ModuleStart.h"
 #include "host/lib/SubstituteHost.h"
+#include "platform/thread.h"
 
 namespace {
 
@@ -205,10 +206,10 @@ void Measure(const Options& o, const std::vector<Named>& shift, int32_t logLevel
   const auto interval =
       std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / perThread));
   const size_t loadedFirst = next;
-  std::vector<std::thread> threads;
+  std::vector<std::unique_ptr<platform::Thread>> threads;
   const auto start = Clock::now();
   for (int t = 0; t < o.threads; ++t) {
-    threads.emplace_back([&, t] {
+    threads.push_back(std::make_unique<platform::Thread>([&, t] {
       auto due = start + interval * t / o.threads;
       for (size_t n = loadedFirst + static_cast<size_t>(t); n < loadedFirst + loaded;
            n += static_cast<size_t>(o.threads)) {
@@ -216,9 +217,9 @@ void Measure(const Options& o, const std::vector<Named>& shift, int32_t logLevel
         run.Deliver(Numbered(shift[n % shift.size()], n), n);
         due += interval;
       }
-    });
+    }));
   }
-  for (std::thread& t : threads) t.join();
+  for (auto& t : threads) t->Join();
   run.WaitFor(loadedFirst + loaded);
   const std::vector<double> underLoad = run.Latencies(loadedFirst, loadedFirst + loaded);
 

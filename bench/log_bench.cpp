@@ -22,11 +22,11 @@
 #include <memory>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "logging/LogThreadUnit.h"
 #include "platform/codepage.h"
+#include "platform/thread.h"
 
 #ifdef ORBVIDT_BENCH_SPDLOG
 #include <spdlog/async.h>
@@ -83,9 +83,9 @@ Result Run(const Subject& s, const fs::path& folder, int threads, int lines) {
   const int perThread = std::max(1, lines / threads);
   std::vector<std::vector<float>> latencies(static_cast<size_t>(threads));
   const auto start = Clock::now();
-  std::vector<std::thread> pool;
+  std::vector<std::unique_ptr<platform::Thread>> pool;
   for (int t = 0; t < threads; ++t)
-    pool.emplace_back([&, t] {
+    pool.push_back(std::make_unique<platform::Thread>([&, t] {
       auto& mine = latencies[static_cast<size_t>(t)];
       mine.reserve(static_cast<size_t>(perThread));
       for (int i = 0; i < perThread; ++i) {
@@ -95,8 +95,8 @@ Result Run(const Subject& s, const fs::path& folder, int threads, int lines) {
         log(message);
         mine.push_back(std::chrono::duration<float, std::micro>(Clock::now() - before).count());
       }
-    });
-  for (auto& th : pool) th.join();
+    }));
+  for (auto& th : pool) th->Join();
   log = nullptr;
   s.close();
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();

@@ -10,7 +10,10 @@ if(NOT EXISTS "${ORBVIDT_DEPS_PREFIX}/.complete")
                       "scripts/windows-deps: configure with -DORBVIDT_DEPS_PREFIX=$(scripts/windows-deps)")
 endif()
 
-find_package(Threads REQUIRED)
+# Windows' own threads need no library: nothing may link a POSIX-thread
+# emulation in (the target's name keeps every target_link_libraries line the
+# same on both systems, GoogleTest's package included).
+add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
 
 # A static library of the prefix with what its users need.
 function(orbvidt_import_static target file)
@@ -26,10 +29,11 @@ endfunction()
 orbvidt_import_static(OrbvidtDeps::zlib libz.a INCLUDE "${ORBVIDT_DEPS_PREFIX}/include")
 add_library(PkgConfig::ZLIB ALIAS OrbvidtDeps::zlib)
 
+# Built for use inside a DLL: the module's DllMain calls xmlDllMain.
 orbvidt_import_static(PkgConfig::LIBXML2 libxml2.a
   INCLUDE "${ORBVIDT_DEPS_PREFIX}/include/libxml2"
-  DEFINE LIBXML_STATIC
-  LINK OrbvidtDeps::zlib Threads::Threads ws2_32)
+  DEFINE LIBXML_STATIC LIBXML_STATIC_FOR_DLL
+  LINK OrbvidtDeps::zlib ws2_32)
 
 orbvidt_import_static(PkgConfig::LIBXSLT libxslt.a
   INCLUDE "${ORBVIDT_DEPS_PREFIX}/include"

@@ -1,9 +1,8 @@
 #include "frame/DetachedHostWork.h"
 
 #include <atomic>
-#include <condition_variable>
-#include <mutex>
 
+#include "platform/condition_variable.h"
 #include "platform/module.h"
 
 namespace frame {
@@ -20,12 +19,12 @@ constinit std::atomic<bool> gWorksGone{false};
 // module had been unloaded.
 struct Works {
   ~Works() { gWorksGone = true; }
-  std::mutex mutex;
-  std::condition_variable ended;
-  DetachedHostWork* first = nullptr;  // guarded by mutex; linked through next_
+  platform::Mutex mutex;
+  platform::ConditionVariable ended;
+  DetachedHostWork* first GUARDED_BY(mutex) = nullptr;  // linked through next_
   // How many times DONEDLL cut off work; work begun before the latest
-  // cut-off is cut off. Guarded by mutex.
-  uint64_t cutOffs = 0;
+  // cut-off is cut off.
+  uint64_t cutOffs GUARDED_BY(mutex) = 0;
 };
 
 Works& TheWorks() {
@@ -35,10 +34,10 @@ Works& TheWorks() {
 
 }  // namespace
 
-DetachedHostWork::DetachedHostWork() : thread_(std::this_thread::get_id()) {
+DetachedHostWork::DetachedHostWork() : thread_(platform::CurrentThreadId()) {
   platform::PinModule();
   Works& works = TheWorks();
-  std::lock_guard lock(works.mutex);
+  platform::MutexLock lock(works.mutex);
   era_ = works.cutOffs;
   next_ = works.first;
   works.first = this;
@@ -47,21 +46,21 @@ DetachedHostWork::DetachedHostWork() : thread_(std::this_thread::get_id()) {
 DetachedHostWork::~DetachedHostWork() {
   if (gWorksGone) return;
   Works& works = TheWorks();
-  std::lock_guard lock(works.mutex);
+  platform::MutexLock lock(works.mutex);
   for (DetachedHostWork** link = &works.first; *link != nullptr; link = &(*link)->next_) {
     if (*link == this) {
       *link = next_;
       break;
     }
   }
-  works.ended.notify_all();
+  works.ended.NotifyAll();
 }
 
 bool HostCallsAllowed() {
   if (gWorksGone) return true;
   Works& works = TheWorks();
-  std::lock_guard lock(works.mutex);
-  const std::thread::id self = std::this_thread::get_id();
+  platform::MutexLock lock(works.mutex);
+  const platform::ThreadId self = platform::CurrentThreadId();
   for (const DetachedHostWork* work = works.first; work != nullptr; work = work->next_)
     if (work->thread_ == self) return work->era_ == works.cutOffs;
   return true;
@@ -69,14 +68,14 @@ bool HostCallsAllowed() {
 
 bool WaitForDetachedHostWork(std::chrono::milliseconds bound) {
   Works& works = TheWorks();
-  std::unique_lock lock(works.mutex);
-  const std::thread::id self = std::this_thread::get_id();
-  const auto othersEnded = [&] {
+  platform::MutexLock lock(works.mutex);
+  const platform::ThreadId self = platform::CurrentThreadId();
+  const auto othersEnded = [&]() REQUIRES(works.mutex) {
     for (const DetachedHostWork* work = works.first; work != nullptr; work = work->next_)
       if (work->thread_ != self) return false;
     return true;
   };
-  const bool ended = works.ended.wait_for(lock, bound, othersEnded);
+  const bool ended = works.ended.WaitUntil(works.mutex, bound, othersEnded);
   if (works.first != nullptr) ++works.cutOffs;
   return ended;
 }

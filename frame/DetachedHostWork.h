@@ -6,7 +6,8 @@
 // wait makes no host call any more.
 #include <chrono>
 #include <cstdint>
-#include <thread>
+
+#include "platform/thread.h"
 
 namespace frame {
 
@@ -28,7 +29,7 @@ class DetachedHostWork {
   friend bool WaitForDetachedHostWork(std::chrono::milliseconds bound);
 
   // Guarded by the lock of the list of running work.
-  const std::thread::id thread_;
+  const platform::ThreadId thread_;
   uint64_t era_ = 0;                  // the cut-offs before it began
   DetachedHostWork* next_ = nullptr;  // in the list of running work
 };

@@ -1,11 +1,9 @@
 #include "frame/HostCall.h"
 
-#include <cstdio>
 #include <exception>
 #include <string>
 
 #include "standart/errors/ErrorInfo.h"
-#include "standart/stdtypes/Exception.h"
 
 namespace frame {
 
@@ -14,17 +12,6 @@ namespace {
 thread_local HostFailureLog* t_log = nullptr;
 
 }  // namespace
-
-void ThrowHostFault(const platform::HostFault& fault) {
-  char message[40];
-  std::snprintf(message, sizeof message, "External exception %X", static_cast<unsigned>(fault.code));
-  throw EExternalException(message, fault.address);
-}
-
-void ThrowCaughtAsHostFailure() {
-  const std::exception_ptr caught = std::current_exception();
-  throw EExternalException(GetExceptionMessage(caught), ExceptionThrowSite(caught));
-}
 
 void DropHostFailure(std::string_view what) noexcept {
   try {

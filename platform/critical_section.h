@@ -4,7 +4,6 @@
 // plain one, for every lock that is never taken twice. Both carry the
 // thread-safety annotations, and so do their scoped holders.
 #include <memory>
-#include <mutex>
 
 #include "platform/thread_annotations.h"
 
@@ -26,17 +25,23 @@ class CAPABILITY("mutex") CriticalSection {
   const std::unique_ptr<Impl> impl_;
 };
 
+// A plain lock on the system's own primitives (platform/win32/mutex_impl.h:
+// a lock word and an event made at the first contended wait, closed with the
+// lock), so that the module needs no thread library of the compiler's.
 class CAPABILITY("mutex") Mutex {
  public:
-  Mutex() = default;
+  Mutex();
+  ~Mutex();
   Mutex(const Mutex&) = delete;
   Mutex& operator=(const Mutex&) = delete;
 
-  void lock() ACQUIRE() { mutex_.lock(); }
-  void unlock() RELEASE() { mutex_.unlock(); }
+  void lock() ACQUIRE();
+  void unlock() RELEASE();
 
  private:
-  std::mutex mutex_;
+  friend class ConditionVariable;
+  struct Impl;
+  const std::unique_ptr<Impl> impl_;
 };
 
 // Holds a lock for its scope.

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <memory>
 
-namespace platform {
+#include "platform/wait.h"
 
-inline constexpr uint32_t kInfinite = 0xFFFFFFFFu;
+namespace platform {
 
 class Event {
  public:

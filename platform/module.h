@@ -21,4 +21,13 @@ std::string ModuleFileName();
 // Never loads another file. True on success.
 bool PinModule();
 
+// Work that the module's own libraries need when a thread leaves the module
+// (`threadEnds`, run on that thread as it ends) and when the module itself is
+// unloaded while the process goes on (`unloads`, after `threadEnds` for the
+// unloading thread). Neither runs at process exit, when other threads may
+// still be inside the code whose state they free. Set once, before the work
+// they undo begins; where the module shares the process's libraries (POSIX)
+// nothing calls them.
+void SetModuleDetachHooks(void (*threadEnds)(), void (*unloads)());
+
 }  // namespace platform

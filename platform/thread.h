@@ -1,12 +1,17 @@
 #pragma once
-// A thread that runs its body from construction on. The owner waits for it
-// with WaitFor (bounded) or Join; a thread the owner gave up on is detached
-// and must only touch state it co-owns.
+// A thread that runs its body from construction on, the system's own (on
+// Windows no thread library of the compiler's is involved). The owner waits
+// for it with WaitFor (bounded) or Join; a thread the owner gave up on is
+// detached and must only touch state it co-owns.
 #include <cstdint>
 #include <functional>
 #include <memory>
 
 namespace platform {
+
+// The calling thread's identity, unique among running threads.
+using ThreadId = uint64_t;
+ThreadId CurrentThreadId();
 
 class Thread {
  public:

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <stdexcept>
-#include <thread>
 #include <vector>
 
 #include "frame/TQ3Contract.h"
@@ -22,6 +22,7 @@
 #include "platform/codepage.h"
 #include "platform/dynamic_library.h"
 #include "platform/program.h"
+#include "platform/thread.h"
 
 namespace tq3host {
 
@@ -80,9 +81,10 @@ void Deliver(Session& s, const std::vector<Delivery>& deliveries, int threads) {
     deliverShare(0);
     return;
   }
-  std::vector<std::thread> workers;
-  for (int t = 0; t < threads; ++t) workers.emplace_back(deliverShare, t);
-  for (auto& w : workers) w.join();
+  std::vector<std::unique_ptr<platform::Thread>> workers;
+  for (int t = 0; t < threads; ++t)
+    workers.push_back(std::make_unique<platform::Thread>([&, t] { deliverShare(t); }));
+  for (auto& w : workers) w->Join();
 }
 
 // `source` names the delivery the command answers, when that is known.

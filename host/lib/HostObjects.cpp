@@ -52,7 +52,7 @@ struct ObjectSlots {
     const auto& values = static_cast<HostObject*>(obj)->texts;
     auto it = values.find(name);
     if (it == values.end()) return 0;
-    std::lock_guard<std::mutex> lock(host.mutex_);
+    platform::MutexLock lock(host.mutex_);
     return AnswerText(it->second, buffer, size, host.lengthBias_, host.repeatBias_);
   }
   static Bool GetObjInterface(void* self, Caller, void* obj, const TGUID* iid, IUnknown** intf) {
@@ -74,7 +74,7 @@ struct ObjectSlots {
     Owner(self).RaiseIfAsked(self, 11);
     SubstituteHost& host = Owner(self);
     host.Record("11 " + std::to_string(table) + " " + std::to_string(id));
-    std::lock_guard<std::mutex> lock(host.mutex_);
+    platform::MutexLock lock(host.mutex_);
     for (const auto& entry : host.tables_[table]) {
       if (entry.object != nullptr && entry.id == id) return entry.object;
     }
@@ -84,14 +84,14 @@ struct ObjectSlots {
     Owner(self).RaiseIfAsked(self, 12);
     SubstituteHost& host = Owner(self);
     host.Record("12 " + std::to_string(table));
-    std::lock_guard<std::mutex> lock(host.mutex_);
+    platform::MutexLock lock(host.mutex_);
     return static_cast<int32_t>(host.tables_[table].size());
   }
   static void* ORB_STDCALL ReferentObjectAt(void* self, Caller, int32_t table, int32_t index) {
     Owner(self).RaiseIfAsked(self, 13);
     SubstituteHost& host = Owner(self);
     host.Record("13 " + std::to_string(table) + " " + std::to_string(index));
-    std::lock_guard<std::mutex> lock(host.mutex_);
+    platform::MutexLock lock(host.mutex_);
     const auto& entries = host.tables_[table];
     if (index < 0 || static_cast<size_t>(index) >= entries.size()) return nullptr;
     return entries[static_cast<size_t>(index)].object;
@@ -235,14 +235,14 @@ HostInterface::HostInterface(Kind k, std::string l)
       label(std::move(l)) {}
 
 HostObject& SubstituteHost::AddObject(const std::string& label) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  platform::MutexLock lock(mutex_);
   HostObject& object = objects_.emplace_back();
   object.label = label;
   return object;
 }
 
 HostInterface& SubstituteHost::AddItem(int32_t table, int32_t id, const std::string& label, bool classifier) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  platform::MutexLock lock(mutex_);
   HostInterface& item = interfaces_.emplace_back(
       classifier ? HostInterface::Kind::kClassifier : HostInterface::Kind::kReferent, label);
   HostObject& object = objects_.emplace_back();
@@ -254,17 +254,17 @@ HostInterface& SubstituteHost::AddItem(int32_t table, int32_t id, const std::str
 }
 
 void SubstituteHost::AddNilToTable(int32_t table) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  platform::MutexLock lock(mutex_);
   tables_[table].push_back({0, nullptr});
 }
 
 HostInterface& SubstituteHost::AddCheckItem(HostInterface::Kind kind, const std::string& label) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return interfaces_.emplace_back(kind, label);
 }
 
 int32_t SubstituteHost::HeldInterfaceRefs() const {
-  std::lock_guard<std::mutex> lock(mutex_);
+  platform::MutexLock lock(mutex_);
   int32_t held = 0;
   for (const HostInterface& i : interfaces_) held += i.refs.load();
   return held;

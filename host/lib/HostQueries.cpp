@@ -29,12 +29,12 @@ struct QuerySlots {
     std::string query(bytes ? bytes : "", static_cast<size_t>(length));
     std::function<std::string(const std::string&)> handler;
     {
-      std::lock_guard<std::mutex> lock(host.mutex_);
+      platform::MutexLock lock(host.mutex_);
       ++host.queryCount_;
       if (host.keepQueries_) host.queries_.push_back(query);
       handler = host.queryHandler_;
     }
-    host.queriesChanged_.notify_all();
+    host.queriesChanged_.NotifyAll();
     // Outside the lock: the handler may call back into the module or host.
     std::string reply;
     try {
@@ -43,7 +43,7 @@ struct QuerySlots {
       return std::current_exception();
     }
     if (!reply.empty()) {
-      std::lock_guard<std::mutex> lock(host.mutex_);
+      platform::MutexLock lock(host.mutex_);
       *answer = host.AllocateHostStringLocked(reply);
     }
     return nullptr;
@@ -67,32 +67,32 @@ ORB_REGISTER_THUNK(tq3host_XmlQuery, 2, 20)
 void FillQuerySlots(SlotTables& t) { t.query[kXmlQuery] = Slot(ORB_REGISTER_CODE(tq3host_XmlQuery)); }
 
 void SubstituteHost::OfferQueryInterface(bool offer) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  platform::MutexLock lock(mutex_);
   offerQuery_ = offer;
 }
 
 void SubstituteHost::SetQueryHandler(std::function<std::string(const std::string& query)> handler) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  platform::MutexLock lock(mutex_);
   queryHandler_ = std::move(handler);
 }
 
 std::vector<std::string> SubstituteHost::Queries() const {
-  std::lock_guard<std::mutex> lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return queries_;
 }
 
 size_t SubstituteHost::QueryCount() const {
-  std::lock_guard<std::mutex> lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return queryCount_;
 }
 
 bool SubstituteHost::WaitForQueries(size_t count, std::chrono::milliseconds timeout) const {
-  std::unique_lock<std::mutex> lock(mutex_);
-  return queriesChanged_.wait_for(lock, timeout, [&] { return queryCount_ >= count; });
+  platform::MutexLock lock(mutex_);
+  return queriesChanged_.WaitUntil(mutex_, timeout, [&] { return queryCount_ >= count; });
 }
 
 void SubstituteHost::KeepQueries(bool keep) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  platform::MutexLock lock(mutex_);
   keepQueries_ = keep;
 }
 

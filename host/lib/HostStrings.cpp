@@ -26,7 +26,7 @@ struct StringSlots {
 
   static void SetHostStringLength(void* self, char** str, int32_t length) {
     SubstituteHost& host = Owner(self);
-    std::lock_guard<std::mutex> lock(host.mutex_);
+    platform::MutexLock lock(host.mutex_);
     if (str == nullptr) return host.FaultLocked("slot 21 without a host string reference");
     if (length < 0) return host.FaultLocked("slot 21 with a negative length");
     std::string kept;
@@ -47,7 +47,7 @@ struct StringSlots {
   }
   static int32_t HostStringLength(void* self, const char* str) {
     SubstituteHost& host = Owner(self);
-    std::lock_guard<std::mutex> lock(host.mutex_);
+    platform::MutexLock lock(host.mutex_);
     if (str == nullptr) return 0;
     auto it = host.hostStrings_.find(str);
     if (it == host.hostStrings_.end()) {
@@ -80,24 +80,24 @@ void FillStringSlots(SlotTables& t) {
 }
 
 void SubstituteHost::SetAllocationShortfall(int32_t bytes) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  platform::MutexLock lock(mutex_);
   shortfall_ = bytes;
 }
 
 size_t SubstituteHost::LiveHostStrings() const {
-  std::lock_guard<std::mutex> lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return hostStrings_.size();
 }
 
 std::string SubstituteHost::HostStringBytes(const char* str) const {
-  std::lock_guard<std::mutex> lock(mutex_);
+  platform::MutexLock lock(mutex_);
   auto it = hostStrings_.find(str);
   if (it == hostStrings_.end()) return {};
   return std::string(it->second.first.get(), static_cast<size_t>(it->second.second));
 }
 
 void SubstituteHost::FreeHostString(char*& str) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  platform::MutexLock lock(mutex_);
   if (str != nullptr) hostStrings_.erase(str);
   str = nullptr;
 }

@@ -44,7 +44,7 @@ struct ServiceSlots {
     if (*iid == IID_IUnknown) {
       found = static_cast<SubstituteHost::CountedObject*>(self);
     } else if (*iid == IID_iTQ3HostXmlQuery && self == &host.services_) {
-      std::lock_guard<std::mutex> lock(host.mutex_);
+      platform::MutexLock lock(host.mutex_);
       if (host.offerQuery_) found = &host.query_;
     }
     if (found == nullptr) return kE_NOINTERFACE;
@@ -69,7 +69,7 @@ struct ServiceSlots {
     Owner(self).RaiseIfAsked(self, 3);
     SubstituteHost& host = Owner(self);
     host.Record("3 " + std::to_string(zero) + " " + std::to_string(cash) + " " + (name ? name : "(null)"));
-    std::lock_guard<std::mutex> lock(host.mutex_);
+    platform::MutexLock lock(host.mutex_);
     return AnswerValue(host.intParameters_, std::string(name ? name : ""), value);
   }
   static Bool ORB_STDCALL GetStrSysParameter(void* self, int32_t zero, int32_t cash, const char* name,
@@ -78,7 +78,7 @@ struct ServiceSlots {
     SubstituteHost& host = Owner(self);
     host.Record("4 " + std::to_string(zero) + " " + std::to_string(cash) + " " + (name ? name : "(null)") +
                 " " + std::to_string(*size));
-    std::lock_guard<std::mutex> lock(host.mutex_);
+    platform::MutexLock lock(host.mutex_);
     auto it = host.strParameters_.find(name ? name : "");
     if (it == host.strParameters_.end()) return 0;
     return AnswerText(it->second, buffer, size, host.lengthBias_, host.repeatBias_);
@@ -88,7 +88,7 @@ struct ServiceSlots {
     SubstituteHost& host = Owner(self);
     host.Record("5 " + std::to_string(index));
     if (caller == nullptr) host.Fault("slot 5 without caller");
-    std::lock_guard<std::mutex> lock(host.mutex_);
+    platform::MutexLock lock(host.mutex_);
     return AnswerValue(host.intSettings_, index, value);
   }
   static Bool ORB_STDCALL GetStrSetting(void* self, Caller caller, int32_t index, char* buffer,
@@ -97,7 +97,7 @@ struct ServiceSlots {
     SubstituteHost& host = Owner(self);
     host.Record("6 " + std::to_string(index) + " " + std::to_string(*size));
     if (caller == nullptr) host.Fault("slot 6 without caller");
-    std::lock_guard<std::mutex> lock(host.mutex_);
+    platform::MutexLock lock(host.mutex_);
     auto it = host.strSettings_.find(index);
     if (it == host.strSettings_.end()) return 0;
     return AnswerText(it->second, buffer, size, host.lengthBias_, host.repeatBias_);
@@ -141,54 +141,54 @@ SubstituteHost::~SubstituteHost() = default;
 IUnknown* SubstituteHost::Services() { return reinterpret_cast<IUnknown*>(&services_); }
 
 void SubstituteHost::SetIntSysParameter(const std::string& name, int32_t value) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  platform::MutexLock lock(mutex_);
   intParameters_[name] = value;
 }
 
 void SubstituteHost::SetStrSysParameter(const std::string& name, const std::string& value) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  platform::MutexLock lock(mutex_);
   strParameters_[name] = value;
 }
 
 void SubstituteHost::SetIntSetting(int32_t index, int32_t value) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  platform::MutexLock lock(mutex_);
   intSettings_[index] = value;
 }
 
 void SubstituteHost::SetStrSetting(int32_t index, const std::string& value) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  platform::MutexLock lock(mutex_);
   strSettings_[index] = value;
 }
 
 void SubstituteHost::SetReportedLengthBias(int32_t bias, int32_t repeatBias) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  platform::MutexLock lock(mutex_);
   lengthBias_ = bias;
   repeatBias_ = repeatBias;
 }
 
 std::vector<std::string> SubstituteHost::Calls() const {
-  std::lock_guard<std::mutex> lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return calls_;
 }
 
 void SubstituteHost::ClearCalls() {
-  std::lock_guard<std::mutex> lock(mutex_);
+  platform::MutexLock lock(mutex_);
   calls_.clear();
 }
 
 std::vector<std::string> SubstituteHost::Faults() const {
-  std::lock_guard<std::mutex> lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return faults_;
 }
 
 void SubstituteHost::RaiseIn(Table table, int slot, const platform::HostRaise& how, std::string message,
                              int times, int skip) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  platform::MutexLock lock(mutex_);
   raises_.push_back({table, slot, how, std::move(message), times, skip});
 }
 
 int SubstituteHost::RaisedCount() const {
-  std::lock_guard<std::mutex> lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return raised_;
 }
 
@@ -198,7 +198,7 @@ void SubstituteHost::RaiseIfAsked(void* self, int slot) {
   char message[128] = {};
   bool raise = false;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    platform::MutexLock lock(mutex_);
     for (PlannedRaise& planned : raises_) {
       if (planned.table != table || planned.slot != slot || planned.times == 0) continue;
       if (planned.skip > 0) {
@@ -219,12 +219,12 @@ void SubstituteHost::RaiseIfAsked(void* self, int slot) {
 }
 
 void SubstituteHost::Record(std::string call) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  platform::MutexLock lock(mutex_);
   calls_.push_back(std::move(call));
 }
 
 void SubstituteHost::Fault(std::string what) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  platform::MutexLock lock(mutex_);
   FaultLocked(std::move(what));
 }
 

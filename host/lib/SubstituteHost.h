@@ -10,13 +10,11 @@
 // HostQueries.cpp and HostObjects.cpp (the object model and its tables).
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -24,6 +22,8 @@
 
 #include "frame/TQ3Interfaces.h"
 #include "host/lib/HostObjects.h"
+#include "platform/condition_variable.h"
+#include "platform/critical_section.h"
 #include "platform/host_code.h"
 
 namespace host {
@@ -133,8 +133,8 @@ class SubstituteHost {
   CountedObject services_;
   CountedObject query_;
 
-  mutable std::mutex mutex_;
-  mutable std::condition_variable queriesChanged_;
+  mutable platform::Mutex mutex_;
+  mutable platform::ConditionVariable queriesChanged_;
   std::map<std::string, int32_t> intParameters_;
   std::map<std::string, std::string> strParameters_;
   std::map<int32_t, int32_t> intSettings_;

@@ -1,5 +1,9 @@
 #include "platform/critical_section.h"
 
+#include <mutex>
+
+#include "platform/posix/mutex_impl.h"
+
 namespace platform {
 
 struct CriticalSection::Impl {
@@ -11,5 +15,10 @@ CriticalSection::~CriticalSection() = default;
 void CriticalSection::lock() { impl_->mutex.lock(); }
 void CriticalSection::unlock() { impl_->mutex.unlock(); }
 bool CriticalSection::try_lock() { return impl_->mutex.try_lock(); }
+
+Mutex::Mutex() : impl_(std::make_unique<Impl>()) {}
+Mutex::~Mutex() = default;
+void Mutex::lock() { impl_->mutex.lock(); }
+void Mutex::unlock() { impl_->mutex.unlock(); }
 
 }  // namespace platform

@@ -1,17 +1,15 @@
 #include "platform/event.h"
 
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
+#include "platform/condition_variable.h"
 
 namespace platform {
 
 struct Event::Impl {
   Impl(bool manualReset, bool initiallySet) : manual(manualReset), set(initiallySet) {}
-  std::mutex mutex;
-  std::condition_variable cv;
+  Mutex mutex;
+  ConditionVariable cv;
   const bool manual;
-  bool set;
+  bool set GUARDED_BY(mutex);
 };
 
 Event::Event(bool manualReset, bool initiallySet)
@@ -21,27 +19,30 @@ Event::~Event() = default;
 // Notified under the lock: a waiter that returns and destroys the event
 // cannot do so while Set still touches it.
 void Event::Set() {
-  std::lock_guard lock(impl_->mutex);
-  impl_->set = true;
-  if (impl_->manual)
-    impl_->cv.notify_all();
+  Impl& impl = *impl_;
+  MutexLock lock(impl.mutex);
+  impl.set = true;
+  if (impl.manual)
+    impl.cv.NotifyAll();
   else
-    impl_->cv.notify_one();
+    impl.cv.NotifyOne();
 }
 
 void Event::Reset() {
-  std::lock_guard lock(impl_->mutex);
-  impl_->set = false;
+  Impl& impl = *impl_;
+  MutexLock lock(impl.mutex);
+  impl.set = false;
 }
 
 bool Event::Wait(uint32_t timeoutMs) {
-  std::unique_lock lock(impl_->mutex);
-  auto isSet = [this] { return impl_->set; };
+  Impl& impl = *impl_;
+  MutexLock lock(impl.mutex);
+  const auto isSet = [&]() REQUIRES(impl.mutex) { return impl.set; };
   if (timeoutMs == kInfinite)
-    impl_->cv.wait(lock, isSet);
-  else if (!impl_->cv.wait_for(lock, std::chrono::milliseconds(timeoutMs), isSet))
+    impl.cv.WaitUntil(impl.mutex, isSet);
+  else if (!impl.cv.WaitUntil(impl.mutex, std::chrono::milliseconds(timeoutMs), isSet))
     return false;
-  if (!impl_->manual) impl_->set = false;
+  if (!impl.manual) impl.set = false;
   return true;
 }
 

@@ -27,4 +27,6 @@ bool PinModule() {
   return dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE) != nullptr;
 }
 
+void SetModuleDetachHooks(void (*)(), void (*)()) {}
+
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include "platform/critical_section.h"
 #include "platform/dynamic_library.h"
 #include "standart/errors/CutThrottle.h"
+#include "standart/errors/ForeignCall.h"
 #include "standart/stdtypes/CallConv.h"
 #include "standart/stdtypes/Exception.h"
 
@@ -156,27 +157,32 @@ Proc Required(const Table& table, Slot slot) {
 void BindErrorLibrary() { Bound(); }
 
 bool NeedProcessForCode(int32_t code) {
-  return Required<NeedProcessForCodeProc>(Bound(), kNeedProcessForCode)(code) != 0;
+  const auto proc = Required<NeedProcessForCodeProc>(Bound(), kNeedProcessForCode);
+  return CallForeign([proc, code] { return proc(code); }) != 0;
 }
 
 bool ProcessFormatErrorRec(tNewErrorInfo& record) {
+  const auto proc = Required<ProcessFormatErrorRecProc>(Bound(), kProcessFormatErrorRec);
   uint8_t raise = 0;
   // An empty argument list: no arguments, highest index -1.
-  Required<ProcessFormatErrorRecProc>(Bound(), kProcessFormatErrorRec)(&record, &raise, nullptr, nullptr, -1);
+  CallForeign([proc, &record, &raise] { proc(&record, &raise, nullptr, nullptr, -1); });
   return raise != 0;
 }
 
 uint8_t* GetErrorInfoPtr() {
-  return static_cast<uint8_t*>(Required<GetErrorInfoPtrProc>(Bound(), kGetErrorInfoPtr)());
+  const auto proc = Required<GetErrorInfoPtrProc>(Bound(), kGetErrorInfoPtr);
+  return static_cast<uint8_t*>(CallForeign([proc] { return proc(); }));
 }
 
 void OutStringToLog(uint8_t level, const std::string& ansiText) {
-  Required<OutStringToLogProc>(Bound(), kOutStringToLog)(level, ansiText.c_str());
+  const auto proc = Required<OutStringToLogProc>(Bound(), kOutStringToLog);
+  const char* text = ansiText.c_str();
+  CallForeign([proc, level, text] { proc(level, text); });
 }
 
 int32_t ErrorLibraryVersion() {
-  const auto version = reinterpret_cast<DLLVersionProc>(Bound()[kDLLVersion]);
-  return version ? version() : kDefaultVersion;
+  const auto proc = reinterpret_cast<DLLVersionProc>(Bound()[kDLLVersion]);
+  return proc ? CallForeign([proc] { return proc(); }) : kDefaultVersion;
 }
 
 uint32_t ErrorLibraryCaps() {
@@ -195,7 +201,9 @@ void ThrottledCutErrorFile() {
     platform::MutexLock lock(b.cs);
     cut = b.throttle.ShouldCut(platform::TickCount());
   }
-  if (cut) Required<CutErrorFileIfNeedProc>(table, kCutErrorFileIfNeed)();
+  if (!cut) return;
+  const auto proc = Required<CutErrorFileIfNeedProc>(table, kCutErrorFileIfNeed);
+  CallForeign([proc] { proc(); });
 }
 
 }  // namespace errorlib

@@ -4,7 +4,10 @@
 // loaded by its bare name at the first call of any operation here and is
 // never unloaded. Every operation binds first and raises the binding error
 // (an Exception) when the library cannot be loaded or lacks a required entry.
-// Safe to call from several threads at once.
+// The library is foreign code: each of its entries runs as a call into the
+// host does (ForeignCall.h), so a failure it raises comes back as an
+// EExternalException and leaves the binding as it was, usable for the next
+// report. Safe to call from several threads at once.
 #include <cstdint>
 #include <string>
 

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/condition_variable.h"
 #include "platform/critical_section.h"
 #include "platform/event.h"
 
@@ -82,6 +83,61 @@ TEST(CriticalSection, IsTakenAgainByItsOwnerAndNotByOthers) {
   });
   other.Join();
   EXPECT_FALSE(othersGotIt);
+}
+
+// Threads that all want the plain lock at once each get it alone: no
+// increment is lost, and a waiter on its condition is woken by every change.
+TEST(Mutex, ExcludesAndWakesUnderContention) {
+  constexpr int kThreads = 8;
+  constexpr int kRounds = 20000;
+  platform::Mutex mutex;
+  platform::ConditionVariable changed;
+  int64_t counter = 0;
+  int done = 0;
+  std::vector<std::unique_ptr<platform::Thread>> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.push_back(std::make_unique<platform::Thread>([&] {
+      for (int i = 0; i < kRounds; ++i) {
+        platform::MutexLock lock(mutex);
+        ++counter;
+      }
+      platform::MutexLock lock(mutex);
+      ++done;
+      changed.NotifyOne();
+    }));
+  }
+  {
+    platform::MutexLock lock(mutex);
+    EXPECT_TRUE(changed.WaitUntil(mutex, std::chrono::milliseconds(60000), [&] { return done == kThreads; }));
+    EXPECT_EQ(counter, int64_t{kThreads} * kRounds);
+  }
+  for (auto& t : threads) t->Join();
+}
+
+// The plain lock and its condition variable, as the detached work and the
+// sender's waits use them: a bound that passes gives false, a condition made
+// true on another thread ends the wait, and the thread ids tell threads apart.
+TEST(ConditionVariable, AWaitEndsWithItsConditionOrItsBound) {
+  platform::Mutex mutex;
+  platform::ConditionVariable changed;
+  bool ready = false;
+  platform::ThreadId other = 0;
+  {
+    platform::MutexLock lock(mutex);
+    EXPECT_FALSE(changed.WaitUntil(mutex, std::chrono::milliseconds(20), [&] { return ready; }));
+  }
+  platform::Thread thread([&] {
+    platform::MutexLock lock(mutex);
+    other = platform::CurrentThreadId();
+    ready = true;
+    changed.NotifyAll();
+  });
+  {
+    platform::MutexLock lock(mutex);
+    EXPECT_TRUE(changed.WaitUntil(mutex, std::chrono::milliseconds(60000), [&] { return ready; }));
+  }
+  thread.Join();
+  EXPECT_NE(other, platform::CurrentThreadId());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // nothing can pass the failure on, a level-0 line) and the service goes on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 #include <tuple>
 
@@ -52,6 +53,79 @@ TEST_P(HostFaults, AnErrorLibraryThatRaisesStopsNothing) {
   const std::string log = LogText();
   EXPECT_TRUE(Contains(log, "Error report 101 ended with: ORBERR(101):raised by the library")) << log;
   EXPECT_TRUE(Contains(log, "Error report 2433 ended with: ORBERR(2433):raised by the library")) << log;
+}
+
+// How the error library answers the two reports of a session, and the line
+// each report leaves at level 0.
+struct LibraryAnswer {
+  const char* name;
+  bool raise;  // sets the raise flag
+  bool fail;   // its own code fails inside the report
+};
+
+// The library is foreign code as the host is: whether it only asks for a
+// raise or fails in its own code, the report ends in one level-0 line, the
+// document ends as a failed report leaves it, and everything else the
+// session does is what it does with a library that answers plainly.
+TEST_P(HostFaults, AFailingErrorLibraryChangesNothingButItsReportsLine) {
+  const LibraryAnswer kAnswers[] = {
+      {"plain", false, false},
+      {"raise flag", true, false},
+      {"failing", false, true},
+  };
+  std::vector<std::string> plainCommands;
+  for (const LibraryAnswer& answer : kAnswers) {
+    SCOPED_TRACE(answer.name);
+    faults32_reset();
+    faults32_set_raise(answer.raise);
+    faults32_set_error_text("raised by the library");
+    faults32_set_fail(answer.fail);
+    FailTheFirstQuery(host_);
+    const size_t before = host_.QueryCount();
+    Start(TestMode(), /*logLevel=*/0);
+    {
+      const test_platform::HostFloatingPointState fpu;
+      EXPECT_EQ(Deliver(NewOrderNamed(u"first")), 0);
+      fpu.ExpectUnchanged("the delivery whose query fails");
+      EXPECT_EQ(Deliver(Delivery(kBroken)), 0);
+      fpu.ExpectUnchanged("the delivery that is no XML");
+      EXPECT_EQ(Deliver(NewOrderNamed(u"third")), 0);
+      fpu.ExpectUnchanged("the delivery after them");
+    }
+    // Nothing of the failed reports is still held.
+    std::thread([&] {
+      const test_platform::HostFloatingPointState fpu;
+      EXPECT_EQ(Deliver(NewOrderNamed(u"fourth")), 0);
+      fpu.ExpectUnchanged("a delivery from another thread");
+    }).join();
+    std::vector<std::string> commands = Commands(before + 3);
+    commands.erase(commands.begin(), commands.begin() + static_cast<ptrdiff_t>(before));
+    Stop();
+    const std::string log = LogText();
+    std::vector<int32_t> codes;
+    for (const Report& report : Reports()) codes.push_back(report.code);
+    std::sort(codes.begin(), codes.end());
+    EXPECT_EQ(codes, (std::vector<int32_t>{101, 2433})) << "each report reached the library once";
+    for (const int32_t code : {101, 2433}) {
+      const std::string line = "Error report " + std::to_string(code) + " ended with: ";
+      const std::string expected = answer.fail ? FailureOfHostCode("error library failed")
+                                   : answer.raise
+                                       ? "ORBERR(" + std::to_string(code) + "):raised by the library"
+                                       : "";
+      EXPECT_EQ(Occurrences(log, line), expected.empty() ? 0u : 1u) << log;
+      if (!expected.empty()) {
+        EXPECT_TRUE(Contains(log, line + expected + "\r\n")) << log;
+      }
+    }
+    if (plainCommands.empty()) {
+      plainCommands = commands;
+    } else {
+      EXPECT_EQ(commands, plainCommands) << "the commands of a session with a plain library";
+    }
+    // A fresh load for the next answer.
+    ServiceFixture::TearDown();
+    ServiceFixture::SetUp();
+  }
 }
 
 // A host call of the sender's query, and what its failure does.

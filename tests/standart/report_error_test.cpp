@@ -10,6 +10,7 @@
 #include "standart/errors/errors.h"
 #include "standart/faults32/faults32_control.h"
 #include "standart/faults32/record_view.h"
+#include "support/host_failures.h"
 
 namespace {
 
@@ -247,6 +248,23 @@ TEST_F(ReportErrorTest, ReturnsWhenTheLibraryDoesNotAskToRaise) {
   faults32_set_error_text("never shown");
   EXPECT_NO_THROW(ReportError(101, "reported"));
   EXPECT_EQ(faults32_record_count(), 1);
+}
+
+// The library's own failure inside the report is the report's failure, in
+// the module's terms; the binding stays as it was and the next report works.
+TEST_F(ReportErrorTest, AFailureInsideTheLibraryComesBackAsAnExternalException) {
+  faults32_set_fail(1);
+  for (const int32_t code : {101, 2433}) {
+    try {
+      ReportError(code, "reported");
+      ADD_FAILURE() << "not raised";
+    } catch (const EExternalException& e) {
+      EXPECT_EQ(e.Message(), test_support::FailureOfHostCode("error library failed"));
+    }
+  }
+  faults32_set_fail(0);
+  EXPECT_NO_THROW(ReportError(101, "after the failures"));
+  EXPECT_EQ(faults32_record_count(), 3);
 }
 
 TEST_F(ReportErrorTest, TrimsOnlyForCodesTheLibraryWants) {

@@ -6,10 +6,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <utility>
+
+#include "platform/critical_section.h"
 
 namespace xml {
 
@@ -32,11 +33,11 @@ struct CodePageTables {
   size_t fromUnicodeSize = 0;
 };
 
-std::mutex g_registration;
+platform::Mutex g_registration;
 // Written under g_registration before the slot's handler is registered, read
 // only after.
 std::array<CodePageTables, kSlots> g_tables;
-size_t g_usedSlots = 0;
+size_t g_usedSlots GUARDED_BY(g_registration) = 0;
 
 // libxml2's conventions for both directions: *inlen and *outlen give the
 // room and come back as the bytes taken and written; the result is the bytes
@@ -177,7 +178,7 @@ void Fill(CodePageTables& tables, unsigned codePage) {
 }  // namespace
 
 void RegisterCodePageEncodings(std::span<const platform::NamedCodePage> pages) {
-  const std::lock_guard lock(g_registration);
+  const platform::MutexLock lock(g_registration);
   for (const platform::NamedCodePage& page : pages) {
     if (g_usedSlots == kSlots) return;
     if (page.names.empty()) continue;

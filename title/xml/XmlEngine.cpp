@@ -4,12 +4,14 @@
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 #include <libxml/xmlerror.h>
+#include <libxml/xmlmemory.h>
 #include <libxslt/xslt.h>
 #include <libxslt/xsltutils.h>
 
 #include <cstdarg>
 #include <cstdio>
-#include <mutex>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/codepage.h"
 #include "platform/module.h"
@@ -94,11 +96,51 @@ void RouteXsltError(void*, const char* msg, ...) {
   }
 }
 
+#if defined(LIBXML_STATIC_FOR_DLL)
+// libxml2 built for use inside a DLL keeps each thread's state until the DLL
+// tells it that the thread ends; its header declares this only to its own
+// build.
+extern "C" int xmlDllMain(void* hinstDLL, unsigned long fdwReason, void* lpvReserved);
+constexpr unsigned long kThreadDetach = 3;  // the loader's DLL_THREAD_DETACH
+
+void FreeThreadState() { xmlDllMain(nullptr, kThreadDetach, nullptr); }
+
+// Every other thread's state, the global locks and tables: nothing of the
+// engine stays in the process once the module is gone.
+void FreeEngine() {
+  xsltCleanupGlobals();
+  xmlCleanupParser();
+}
+
+// The C runtime's own, under other addresses: libxml2 inside a DLL frees its
+// globals at exit when xmlFree is the runtime's free, at process exit too,
+// when other threads may still use them. The module frees them itself, at
+// unload only.
+void FreeMemory(void* block) { std::free(block); }
+void* AllocateMemory(size_t size) { return std::malloc(size); }
+void* ReallocateMemory(void* block, size_t size) { return std::realloc(block, size); }
+char* DuplicateText(const char* text) {
+  const size_t size = std::strlen(text) + 1;
+  auto* copy = static_cast<char*>(std::malloc(size));
+  if (copy != nullptr) std::memcpy(copy, text, size);
+  return copy;
+}
+
+// The engine linked into the module is the module's alone (see the header).
+void OwnTheEngine() {
+  xmlMemSetup(FreeMemory, AllocateMemory, ReallocateMemory, DuplicateText);
+  platform::SetModuleDetachHooks(FreeThreadState, FreeEngine);
+}
+#else
+void OwnTheEngine() {}
+#endif
+
 }  // namespace
 
 void InitXmlEngine() {
-  static std::once_flag once;
-  std::call_once(once, [] {
+  // Once per load of the module; the language makes the other threads wait.
+  [[maybe_unused]] static const bool initialized = [] {
+    OwnTheEngine();
     xmlInitParser();
     xsltInit();
     RegisterCodePageEncodings(platform::SystemCodePages());
@@ -110,7 +152,8 @@ void InitXmlEngine() {
     // Both hooks point into this module: a shared engine keeps calling them
     // for the rest of the process, even after the host unloads the module.
     if (XmlEngineSharedWithProcess()) platform::PinModule();
-  });
+    return true;
+  }();
 }
 
 void ErrorCollector::Append(std::string_view piece) {

@@ -1,9 +1,12 @@
 #pragma once
 // The one place that sets up libxml2 and libxslt, and that collects what they
-// report. The module is a guest in the host's process, where other code may
-// use the same libraries: it initialises them once, never cleans them up,
-// never changes their process-wide parser defaults, and passes its parser
-// options with every call.
+// report. Where the libraries are the process's own (POSIX), other code may
+// use them too: the module initialises them once, never cleans them up,
+// never changes their process-wide defaults, and passes its parser options
+// with every call. Where they are linked into the module (the Windows DLL),
+// they are the module's alone: it frees each thread's state of theirs as the
+// thread ends and all of it when the module is unloaded (not at process
+// exit), so that nothing of them outlives the module.
 #include <libxml/xmlerror.h>
 
 #include <string>

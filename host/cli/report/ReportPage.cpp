@@ -1,6 +1,7 @@
 #include "host/cli/report/ReportPage.h"
 
 #include <algorithm>
+#include <exception>
 #include <random>
 
 #include "host/cli/report/Compressed.h"
@@ -8,6 +9,7 @@
 #include "host/cli/report/PageFormat.h"
 #include "host/cli/report/Reasons.h"
 #include "host/cli/report/SecondLook.h"
+#include "platform/thread.h"
 
 namespace tq3host::report {
 
@@ -121,20 +123,40 @@ void ReportPage::FlushRows() {
   inBlock_ = 0;
 }
 
+// A block compressed on a thread of its own, and what came of it.
+struct ReportPage::Compression {
+  std::string text;
+  std::exception_ptr failure;
+  // Last: joined before the rest goes.
+  std::unique_ptr<platform::Thread> thread;
+};
+
+ReportPage::~ReportPage() = default;
+
 void ReportPage::FlushDocs() {
   if (docsInBlock_ == 0) return;
   docs_ += ']';
   // A block is compressed on a thread of its own while the next is read;
   // the blocks go out in their order.
   WriteCompressed();
-  compressing_ = std::async(std::launch::async, [docs = std::move(docs_)] { return DeflateBase64(docs); });
+  compressing_ = std::make_unique<Compression>();
+  compressing_->thread = std::make_unique<platform::Thread>([&job = *compressing_, docs = std::move(docs_)] {
+    try {
+      job.text = DeflateBase64(docs);
+    } catch (...) {
+      job.failure = std::current_exception();
+    }
+  });
   docs_.clear();
   docsInBlock_ = 0;
 }
 
 void ReportPage::WriteCompressed() {
-  if (!compressing_.valid()) return;
-  out_ << "<script type=\"application/octet-stream\" class=\"docs\">" << compressing_.get() << "</script>\n";
+  if (!compressing_) return;
+  const std::unique_ptr<Compression> done = std::move(compressing_);
+  done->thread->Join();
+  if (done->failure) std::rethrow_exception(done->failure);
+  out_ << "<script type=\"application/octet-stream\" class=\"docs\">" << done->text << "</script>\n";
 }
 
 void ReportPage::Finish(const ShiftSummary& summary) {

@@ -8,8 +8,8 @@
 // may run (a content security policy with a fresh nonce), and it puts every
 // text from the log into the page as text, never as markup.
 #include <cstdint>
-#include <future>
 #include <map>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -32,6 +32,7 @@ class ReportPage {
 
   // `nonce`: letters and digits only, new for every page.
   ReportPage(std::ostream& out, std::string nonce, PageOptions options);
+  ~ReportPage();
 
   void Begin();
   void Add(const ShiftRow& row);
@@ -49,7 +50,8 @@ class ReportPage {
   std::string rows_;  // the data block being filled
   uint64_t inBlock_ = 0;
   std::string docs_;  // the documents of the block being filled
-  std::future<std::string> compressing_;
+  struct Compression;
+  std::unique_ptr<Compression> compressing_;  // the previous block, or none
   uint64_t docsInBlock_ = 0;
   uint64_t number_ = 0;
   std::map<std::string, std::string> stationNames_, kindNames_;  // as the summary names them

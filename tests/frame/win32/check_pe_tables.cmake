@@ -1,6 +1,8 @@
 # A module file the cash server can load: exactly the six exports, by their
-# undecorated names, and nothing imported but Windows' own libraries.
-#   cmake -DOBJDUMP=... -DMODULE=file.dll -P check_pe_tables.cmake
+# undecorated names, and nothing imported but Windows' own libraries. With
+# -DOWN_THREADS=ON also nothing of a POSIX-thread emulation linked in (read
+# from the symbol table, where the file still has one).
+#   cmake -DOBJDUMP=... -DMODULE=file.dll [-DOWN_THREADS=ON] -P check_pe_tables.cmake
 cmake_minimum_required(VERSION 3.20)
 execute_process(COMMAND ${OBJDUMP} -p ${MODULE} OUTPUT_VARIABLE dump RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
@@ -32,4 +34,14 @@ foreach(line IN LISTS imports)
     message(FATAL_ERROR "${MODULE} imports ${dll}, which is not a Windows system library")
   endif()
 endforeach()
+if(OWN_THREADS)
+  execute_process(COMMAND ${OBJDUMP} -t ${MODULE} OUTPUT_VARIABLE symbols RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${OBJDUMP} -t ${MODULE} failed")
+  endif()
+  string(REGEX MATCH "[_a-zA-Z0-9]*(pthread|winpthread)[_a-zA-Z0-9@]*" emulation "${symbols}")
+  if(emulation)
+    message(FATAL_ERROR "${MODULE} links a POSIX-thread emulation in (${emulation})")
+  endif()
+endif()
 message(STATUS "${MODULE}: exports ${exports}; imports only system libraries")

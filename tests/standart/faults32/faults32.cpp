@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "faults32_control.h"
+#include "platform/host_code.h"
 
 #define F32_EXPORT extern "C" __attribute__((visibility("default")))
 // The error library's own entries use stdcall on 32-bit x86, as the module
@@ -52,6 +53,7 @@ struct State {
   std::vector<uint16_t> longUnits;
   int32_t longLength = 0;
   bool recordMissing = false;
+  bool fail = false;
   uint8_t errorRecord[kErrorRecordSize] = {};
   Recorded recorded;
 };
@@ -69,25 +71,25 @@ void ResetLocked(State& s) {
   s.longUnits.clear();
   s.longLength = 0;
   s.recordMissing = false;
+  s.fail = false;
   std::memset(s.errorRecord, 0, sizeof s.errorRecord);
   s.recorded = Recorded();
 }
 
-}  // namespace
-
 // ---- the entries the module calls
 
-F32_ENTRY bool NeedProcessForCode(int32_t code) {
-  State& s = S();
-  std::lock_guard lock(s.mutex);
-  s.recorded.needCodes.push_back(code);
-  return s.need;
+// Raises as a failing library built in the host's language does: the way the
+// substitute host raises first (a Delphi exception on Windows, a C++
+// exception elsewhere).
+[[noreturn]] void FailAsTheLibrary() {
+  platform::RaiseAsHost(platform::HostRaises()[0], "error library failed");
 }
 
-F32_ENTRY void ProcessFormatErrorRec(void* record, bool* raise, void* libRecord, const void* args,
-                                     int32_t argsHigh) {
+void RecordProcessing(void* record, bool* raise, void* libRecord, const void* args, int32_t argsHigh,
+                      bool& fail) {
   State& s = S();
   std::lock_guard lock(s.mutex);
+  fail = s.fail;
   auto* bytes = static_cast<uint8_t*>(record);
   s.recorded.records.emplace_back(bytes, bytes + kRecordSize);
   s.recorded.raiseGiven = raise != nullptr;
@@ -100,6 +102,23 @@ F32_ENTRY void ProcessFormatErrorRec(void* record, bool* raise, void* libRecord,
     std::memcpy(bytes + kLongTextOffset, s.longUnits.data(), n * sizeof(uint16_t));
   }
   if (raise != nullptr) *raise = s.raise;
+}
+
+}  // namespace
+
+F32_ENTRY bool NeedProcessForCode(int32_t code) {
+  State& s = S();
+  std::lock_guard lock(s.mutex);
+  s.recorded.needCodes.push_back(code);
+  return s.need;
+}
+
+F32_ENTRY void ProcessFormatErrorRec(void* record, bool* raise, void* libRecord, const void* args,
+                                     int32_t argsHigh) {
+  bool fail = false;
+  RecordProcessing(record, raise, libRecord, args, argsHigh, fail);
+  // Outside the lock: a structured exception runs no destructor.
+  if (fail) FailAsTheLibrary();
 }
 
 F32_ENTRY void* GetErrorInfoPtr() {
@@ -194,6 +213,12 @@ F32_EXPORT void faults32_set_raise(int32_t raise) {
   State& s = S();
   std::lock_guard lock(s.mutex);
   s.raise = raise != 0;
+}
+
+F32_EXPORT void faults32_set_fail(int32_t fail) {
+  State& s = S();
+  std::lock_guard lock(s.mutex);
+  s.fail = fail != 0;
 }
 
 F32_EXPORT void faults32_set_long_message(const uint16_t* units, int32_t count, int32_t length) {

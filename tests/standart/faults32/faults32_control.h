@@ -13,13 +13,19 @@ extern "C" {
 #endif
 
 /* Back to the defaults, and forgets what was recorded: version 20, every code
- * processed in full, no raise, no long message, an empty error text. */
+ * processed in full, no raise, no failure, no long message, an empty error
+ * text. */
 void faults32_reset(void);
 
 /* Answers of the library. */
 void faults32_set_version(int32_t version);
 void faults32_set_need_process(int32_t need);
 void faults32_set_raise(int32_t raise);
+/* Non-zero: ProcessFormatErrorRec records the record and then fails as a
+ * library built in the host's language fails (platform/host_code.h: a Delphi
+ * exception 0EEDFADE on Windows, a C++ exception "error library failed"
+ * elsewhere) instead of returning. */
+void faults32_set_fail(int32_t fail);
 /* From now on ProcessFormatErrorRec writes units[0..count) (at most 4096)
  * into LongLastErrorMessage and `length` into LongLastErrorMessageLen;
  * count -1 stops that. */

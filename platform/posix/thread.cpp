@@ -1,18 +1,21 @@
 #include "platform/thread.h"
 
+#include <pthread.h>
+
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <thread>
 
+#include "platform/condition_variable.h"
 #include "platform/floating_point.h"
 
 namespace platform {
 
+ThreadId CurrentThreadId() { return static_cast<ThreadId>(pthread_self()); }
+
 struct Thread::State {
-  std::mutex mutex;
-  std::condition_variable cv;
-  bool finished = false;
+  Mutex mutex;
+  ConditionVariable cv;
+  bool finished GUARDED_BY(mutex) = false;
   std::thread thread;
 };
 
@@ -24,9 +27,9 @@ Thread::Thread(std::function<void()> body) : state_(std::make_shared<State>()) {
     // host's; the module's threads run with every exception masked.
     MaskFloatingPointExceptions();
     body();
-    std::lock_guard lock(state->mutex);
+    MutexLock lock(state->mutex);
     state->finished = true;
-    state->cv.notify_all();
+    state->cv.NotifyAll();
   });
 }
 
@@ -40,8 +43,10 @@ Thread::~Thread() {
 }
 
 bool Thread::WaitFor(uint32_t timeoutMs) {
-  std::unique_lock lock(state_->mutex);
-  return state_->cv.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return state_->finished; });
+  State& state = *state_;
+  MutexLock lock(state.mutex);
+  return state.cv.WaitUntil(state.mutex, std::chrono::milliseconds(timeoutMs),
+                            [&]() REQUIRES(state.mutex) { return state.finished; });
 }
 
 void Thread::Join() {
