@@ -12,6 +12,8 @@ namespace platform {
 // The calling thread's identity, unique among running threads.
 using ThreadId = uint64_t;
 ThreadId CurrentThreadId();
+// The processors this process may run on; at least 1.
+unsigned ProcessorCount();
 
 class Thread {
  public:

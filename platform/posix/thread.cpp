@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -11,6 +12,8 @@
 namespace platform {
 
 ThreadId CurrentThreadId() { return static_cast<ThreadId>(pthread_self()); }
+
+unsigned ProcessorCount() { return std::max(1u, std::thread::hardware_concurrency()); }
 
 struct Thread::State {
   Mutex mutex;

@@ -12,6 +12,12 @@ namespace platform {
 
 ThreadId CurrentThreadId() { return GetCurrentThreadId(); }
 
+unsigned ProcessorCount() {
+  SYSTEM_INFO info{};
+  GetSystemInfo(&info);
+  return info.dwNumberOfProcessors > 0 ? info.dwNumberOfProcessors : 1;
+}
+
 // The thread's handle, closed when the thread is joined, detached or
 // destroyed: nothing of it outlives its owner.
 struct Thread::State {

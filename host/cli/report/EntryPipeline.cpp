@@ -23,7 +23,7 @@ constexpr size_t kAhead = 64;
 constexpr unsigned kMaxReaders = 4;
 
 size_t ReaderCount(size_t parts) {
-  const unsigned cores = std::thread::hardware_concurrency();
+  const unsigned cores = platform::ProcessorCount();
   const size_t readers = cores > 2 ? std::min(kMaxReaders, cores - 2) : 1;
   return std::min(readers, parts);
 }
@@ -41,7 +41,8 @@ EntryPipeline::EntryPipeline(const std::vector<LogPart>& parts) : parts_(parts) 
   }
   const size_t readers = ReaderCount(parts_.size());
   try {
-    for (size_t i = 0; i < readers; ++i) readers_.emplace_back([this] { Reader(); });
+    for (size_t i = 0; i < readers; ++i)
+      readers_.push_back(std::make_unique<platform::Thread>([this] { Reader(); }));
   } catch (...) {
     Stop();
     throw;
@@ -53,11 +54,10 @@ EntryPipeline::~EntryPipeline() { Stop(); }
 void EntryPipeline::Stop() {
   stop_ = true;
   for (auto& queue : queues_) {
-    const std::lock_guard<std::mutex> hold(queue->lock);
-    queue->changed.notify_all();
+    const platform::MutexLock hold(queue->lock);
+    queue->changed.NotifyAll();
   }
-  for (auto& reader : readers_)
-    if (reader.joinable()) reader.join();
+  for (auto& reader : readers_) reader->Join();
   readers_.clear();
 }
 
@@ -66,7 +66,7 @@ void EntryPipeline::Reader() {
   for (;;) {
     size_t index = 0;
     {
-      const std::lock_guard<std::mutex> hold(nextLock_);
+      const platform::MutexLock hold(nextLock_);
       if (stop_ || next_ >= parts_.size()) return;
       index = next_++;
     }
@@ -92,20 +92,21 @@ void EntryPipeline::ReadPart(size_t index) {
     }
     if (!batch.empty() && !Put(queue, std::move(batch))) return;
   } catch (...) {
-    const std::lock_guard<std::mutex> hold(queue.lock);
+    const platform::MutexLock hold(queue.lock);
     queue.failure = std::current_exception();
   }
-  const std::lock_guard<std::mutex> hold(queue.lock);
+  const platform::MutexLock hold(queue.lock);
   queue.done = true;
-  queue.changed.notify_all();
+  queue.changed.NotifyAll();
 }
 
 bool EntryPipeline::Put(Queue& queue, std::vector<Read>&& batch) {
-  std::unique_lock<std::mutex> hold(queue.lock);
-  queue.changed.wait(hold, [&] { return stop_ || queue.batches.size() < kAhead; });
+  const platform::MutexLock hold(queue.lock);
+  queue.changed.WaitUntil(queue.lock,
+                          [&]() REQUIRES(queue.lock) { return stop_ || queue.batches.size() < kAhead; });
   if (stop_) return false;
   queue.batches.push_back(std::move(batch));
-  queue.changed.notify_all();
+  queue.changed.NotifyAll();
   return true;
 }
 
@@ -113,16 +114,19 @@ void EntryPipeline::ForEach(const Use& use) {
   for (size_t index = 0; index < queues_.size(); ++index) {
     Queue& queue = *queues_[index];
     for (;;) {
-      std::unique_lock<std::mutex> hold(queue.lock);
-      queue.changed.wait(hold, [&] { return !queue.batches.empty() || queue.done; });
-      if (queue.batches.empty()) {
-        if (queue.failure) std::rethrow_exception(queue.failure);
-        break;
+      std::vector<Read> batch;
+      {
+        const platform::MutexLock hold(queue.lock);
+        queue.changed.WaitUntil(queue.lock,
+                                [&]() REQUIRES(queue.lock) { return !queue.batches.empty() || queue.done; });
+        if (queue.batches.empty()) {
+          if (queue.failure) std::rethrow_exception(queue.failure);
+          break;
+        }
+        batch = std::move(queue.batches.front());
+        queue.batches.pop_front();
+        queue.changed.NotifyAll();
       }
-      std::vector<Read> batch = std::move(queue.batches.front());
-      queue.batches.pop_front();
-      queue.changed.notify_all();
-      hold.unlock();
       for (Read& read : batch) use(index, std::move(read.entry), std::move(read.xml), read.bytes);
     }
   }

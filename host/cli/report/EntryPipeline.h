@@ -5,19 +5,19 @@
 // caller gets the entries part after part, in the log's order. A few parts
 // are read at once, each a bounded way ahead of the caller.
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <exception>
 #include <functional>
 #include <memory>
-#include <mutex>
-#include <thread>
 #include <vector>
 
 #include "host/cli/report/EventFacts.h"
 #include "host/cli/report/LogEntries.h"
 #include "host/cli/report/LogParts.h"
+#include "platform/condition_variable.h"
+#include "platform/critical_section.h"
+#include "platform/thread.h"
 
 namespace tq3host::report {
 
@@ -45,11 +45,11 @@ class EntryPipeline {
     uint64_t bytes = 0;
   };
   struct Queue {
-    std::mutex lock;
-    std::condition_variable changed;
-    std::deque<std::vector<Read>> batches;
-    bool done = false;
-    std::exception_ptr failure;
+    platform::Mutex lock;
+    platform::ConditionVariable changed;
+    std::deque<std::vector<Read>> batches GUARDED_BY(lock);
+    bool done GUARDED_BY(lock) = false;
+    std::exception_ptr failure GUARDED_BY(lock);
   };
 
   // Stops the readers and waits for them.
@@ -61,11 +61,11 @@ class EntryPipeline {
 
   const std::vector<LogPart>& parts_;
   std::vector<std::unique_ptr<Queue>> queues_;
-  std::mutex nextLock_;
-  size_t next_ = 0;               // the next part a reader takes
-  std::vector<uint64_t> before_;  // bytes of the parts before each
+  platform::Mutex nextLock_;
+  size_t next_ GUARDED_BY(nextLock_) = 0;  // the next part a reader takes
+  std::vector<uint64_t> before_;           // bytes of the parts before each
   std::atomic<bool> stop_ = false;
-  std::vector<std::thread> readers_;
+  std::vector<std::unique_ptr<platform::Thread>> readers_;
 };
 
 }  // namespace tq3host::report

@@ -5,7 +5,6 @@
 #include <windows.h>
 // After windows.h, which they need.
 #include <psapi.h>
-#include <tlhelp32.h>
 #include <winternl.h>
 
 #include <map>
@@ -15,6 +14,7 @@
 
 #include "host/lib/ModuleStart.h"
 #include "platform/dynamic_library.h"
+#include "platform/program.h"
 #include "platform/thread.h"
 #include "reliability/service_fixture.h"
 
@@ -22,18 +22,6 @@ namespace reliability {
 namespace {
 
 constexpr int kRounds = 20;
-
-int ThreadsOfThisProcess() {
-  const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-  if (snapshot == INVALID_HANDLE_VALUE) return -1;
-  int count = 0;
-  THREADENTRY32 entry{};
-  entry.dwSize = sizeof entry;
-  for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
-    if (entry.th32OwnerProcessID == GetCurrentProcessId()) ++count;
-  CloseHandle(snapshot);
-  return count;
-}
 
 // Wine reports no private usage; the page file usage is the private memory.
 int64_t PrivateKiB() {
@@ -124,12 +112,12 @@ TEST_P(Unloading, EveryRoundLeavesNothingOfTheModule) {
     }
     // The host of the round is gone too: what stays is what the module left.
     if (round == 0) {
-      threadsAfterFirst = ThreadsOfThisProcess();
+      threadsAfterFirst = platform::ThreadsOfThisProcess();
       memoryAfterFirst = PrivateKiB();
       handlesAfterFirst = HandlesOfThisProcess();
       tlsAfterFirst = LowestFreeTlsIndex();
     }
-    EXPECT_EQ(ThreadsOfThisProcess(), threadsAfterFirst) << "a thread of the module outlived it";
+    EXPECT_EQ(platform::ThreadsOfThisProcess(), threadsAfterFirst) << "a thread of the module outlived it";
   }
   ExpectSameHandles(handlesAfterFirst, HandlesOfThisProcess(), "after every round");
   EXPECT_EQ(LowestFreeTlsIndex(), tlsAfterFirst) << "a round kept a thread-local storage index";
@@ -145,13 +133,13 @@ TEST(Unloading, ALoadAndAFreeLeaveNothing) {
   const std::string path = std::getenv("ORBVIDT_MODULE");
   { host::LoadedModule first(path); }
   const HandleKinds handles = HandlesOfThisProcess();
-  const int threads = ThreadsOfThisProcess();
+  const int threads = platform::ThreadsOfThisProcess();
   for (int round = 0; round < 5; ++round) {
     host::LoadedModule module(path);
   }
   ASSERT_FALSE(platform::IsLibraryLoaded(path));
   ExpectSameHandles(handles, HandlesOfThisProcess(), "after five loads and frees");
-  EXPECT_EQ(ThreadsOfThisProcess(), threads);
+  EXPECT_EQ(platform::ThreadsOfThisProcess(), threads);
 }
 
 }  // namespace
