@@ -6,6 +6,8 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "platform/critical_section.h"
+
 namespace tq3host::report {
 
 namespace {
@@ -21,9 +23,21 @@ struct EntryDeleter {
 };
 using EntryPtr = std::unique_ptr<zip_file_t, EntryDeleter>;
 
+// libzip reads an archive's entry times with the C library's mktime, whose
+// time-zone state all threads share: the log's readers open their archives
+// one at a time.
+platform::Mutex& ArchiveOpening() {
+  static platform::Mutex opening;
+  return opening;
+}
+
 ArchivePtr OpenArchive(const std::string& path) {
   int code = 0;
-  ArchivePtr archive(zip_open(path.c_str(), ZIP_RDONLY, &code));
+  ArchivePtr archive;
+  {
+    const platform::MutexLock hold(ArchiveOpening());
+    archive.reset(zip_open(path.c_str(), ZIP_RDONLY, &code));
+  }
   if (!archive) {
     zip_error_t error;
     zip_error_init_with_code(&error, code);
