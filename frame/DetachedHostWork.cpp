@@ -67,6 +67,9 @@ bool HostCallsAllowed() {
 }
 
 bool WaitForDetachedHostWork(std::chrono::milliseconds bound) {
+  // A host that lets the module go from its own exit handlers comes after
+  // the list is gone: no work is left to wait for.
+  if (gWorksGone) return true;
   Works& works = TheWorks();
   platform::MutexLock lock(works.mutex);
   const platform::ThreadId self = platform::CurrentThreadId();
