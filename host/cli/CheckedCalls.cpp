@@ -67,23 +67,18 @@ bool CheckedCalls::InitDll(int32_t kind, tDLLInfo& info, int32_t& error) {
   return (result & 0xFF) != 0;
 }
 
-uint32_t CheckedCalls::ServerEvents() {
+uint32_t CheckedCalls::Events(const char* name) {
   uint32_t events = 0xFFFFFFFFu;
   int32_t drift = 0;
-  Measured(module_.Export("TQ3InterfaceServerEvents"), false, drift, intptr_t{0}, &events);
-  fpu_.After("TQ3InterfaceServerEvents");
-  AfterStack("TQ3InterfaceServerEvents", drift);
+  Measured(module_.Export(name), false, drift, intptr_t{0}, &events);
+  fpu_.After(name);
+  AfterStack(name, drift);
   return events;
 }
 
-uint32_t CheckedCalls::ClientEvents() {
-  uint32_t events = 0xFFFFFFFFu;
-  int32_t drift = 0;
-  Measured(module_.Export("TQ3InterfaceClientEvents"), false, drift, intptr_t{0}, &events);
-  fpu_.After("TQ3InterfaceClientEvents");
-  AfterStack("TQ3InterfaceClientEvents", drift);
-  return events;
-}
+uint32_t CheckedCalls::ServerEvents() { return Events("TQ3InterfaceServerEvents"); }
+
+uint32_t CheckedCalls::ClientEvents() { return Events("TQ3InterfaceClientEvents"); }
 
 int32_t CheckedCalls::GetServerInterface(int32_t& version, IUnknown* services, int32_t number, void** intf) {
   int32_t drift = 0;

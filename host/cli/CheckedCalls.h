@@ -58,6 +58,8 @@ class CheckedCalls {
  private:
   // The stack's drift across the last measured call, checked.
   void AfterStack(const std::string& call, int32_t drift);
+  // The events an export of that name answers.
+  uint32_t Events(const char* name);
 
   host::LoadedModule& module_;
   HostControlWord& fpu_;

@@ -5,6 +5,8 @@
 #include <atomic>
 #include <climits>
 
+#include "platform/win32/lazy_handle.h"
+
 namespace platform {
 
 // The waiters that a notification is owed to, and a semaphore that they wait
@@ -12,31 +14,20 @@ namespace platform {
 // wait ends by its bound stays counted: the next notification gives one wake
 // more than needed, which the waits' own conditions absorb.
 struct ConditionVariable::Impl {
-  Impl() = default;
-  ~Impl() {
-    if (const HANDLE made = semaphore.load()) CloseHandle(made);
-  }
-  Impl(const Impl&) = delete;
-  Impl& operator=(const Impl&) = delete;
-
   // Null only when the system has no semaphore to give.
   HANDLE Semaphore() {
-    if (const HANDLE existing = semaphore.load()) return existing;
     // The Ex form: the module answers CreateSemaphoreW itself for the C++
     // runtime's semaphores, which it closes at unload; this one is closed
     // with the variable.
-    const HANDLE made = CreateSemaphoreExW(nullptr, 0, LONG_MAX, nullptr, 0, SEMAPHORE_ALL_ACCESS);
-    HANDLE expected = nullptr;
-    if (made == nullptr || semaphore.compare_exchange_strong(expected, made)) return made;
-    CloseHandle(made);
-    return expected;
+    return semaphore.Get(
+        [] { return CreateSemaphoreExW(nullptr, 0, LONG_MAX, nullptr, 0, SEMAPHORE_ALL_ACCESS); });
   }
   void Release(LONG count) {
     if (count > 0) ReleaseSemaphore(Semaphore(), count, nullptr);
   }
 
   std::atomic<LONG> waiters{0};
-  std::atomic<HANDLE> semaphore{nullptr};
+  LazyHandle semaphore;
 };
 
 ConditionVariable::ConditionVariable() : impl_(std::make_unique<Impl>()) {}

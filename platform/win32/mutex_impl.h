@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "platform/critical_section.h"
+#include "platform/win32/lazy_handle.h"
 
 namespace platform {
 
@@ -14,26 +15,14 @@ namespace platform {
 // round trip to its server, which cut the log's lines per second from 16
 // threads to a seventh.)
 struct Mutex::Impl {
-  Impl() = default;
-  ~Impl() {
-    if (const HANDLE event = wake.load()) CloseHandle(event);
-  }
-  Impl(const Impl&) = delete;
-  Impl& operator=(const Impl&) = delete;
-
   // Null only when the system has no event to give.
   HANDLE Wake() {
-    if (const HANDLE event = wake.load()) return event;
-    const HANDLE made = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-    HANDLE expected = nullptr;
-    if (made == nullptr || wake.compare_exchange_strong(expected, made)) return made;
-    CloseHandle(made);
-    return expected;
+    return wake.Get([] { return CreateEventW(nullptr, FALSE, FALSE, nullptr); });
   }
 
   // 0 free, 1 taken, 2 taken and perhaps waited for.
   std::atomic<LONG> state{0};
-  std::atomic<HANDLE> wake{nullptr};
+  LazyHandle wake;
 };
 
 }  // namespace platform

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <thread>
 #include <tuple>
 
 #include "frame/HostSlots.h"
@@ -93,11 +92,7 @@ TEST_P(HostFaults, AFailingErrorLibraryChangesNothingButItsReportsLine) {
       fpu.ExpectUnchanged("the delivery after them");
     }
     // Nothing of the failed reports is still held.
-    std::thread([&] {
-      const test_platform::HostFloatingPointState fpu;
-      EXPECT_EQ(Deliver(NewOrderNamed(u"fourth")), 0);
-      fpu.ExpectUnchanged("a delivery from another thread");
-    }).join();
+    DeliverFromAnotherThread(u"fourth");
     std::vector<std::string> commands = Commands(before + 3);
     commands.erase(commands.begin(), commands.begin() + static_cast<ptrdiff_t>(before));
     Stop();
@@ -191,11 +186,7 @@ TEST_P(HostRaisesInACall, TheDocumentEndsAndTheServiceGoesOn) {
   }
   // Another host thread's delivery returns and is sent: nothing of the
   // failed one is still held.
-  std::thread([&] {
-    const test_platform::HostFloatingPointState fpu;
-    EXPECT_EQ(Deliver(NewOrderNamed(u"third")), 0);
-    fpu.ExpectUnchanged("a delivery from another thread");
-  }).join();
+  DeliverFromAnotherThread(u"third");
   const bool fails = *site.dropped == '\0';
   const std::vector<std::string> sent = SentOrders(site.received ? 3 : 2);
   const std::string log = LogText();

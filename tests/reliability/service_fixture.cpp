@@ -1,8 +1,12 @@
 #include "service_fixture.h"
 
+#include <gtest/gtest.h>
+
 #include <regex>
 #include <thread>
 #include <vector>
+
+#include "tests/platform/host_floating_point.h"
 
 namespace reliability {
 
@@ -32,6 +36,14 @@ std::vector<std::string> ServiceFixture::SentOrders(size_t count) {
   for (const std::string& command : commands)
     orders.push_back(RecordValue(command, "/Document/Order/item_name"));
   return orders;
+}
+
+void ServiceFixture::DeliverFromAnotherThread(std::u16string_view name) {
+  std::thread([&] {
+    const test_platform::HostFloatingPointState fpu;
+    EXPECT_EQ(Deliver(NewOrderNamed(name)), 0);
+    fpu.ExpectUnchanged("a delivery from another thread");
+  }).join();
 }
 
 bool Contains(std::string_view text, std::string_view part) { return text.find(part) != text.npos; }

@@ -68,6 +68,9 @@ class ServiceFixture : public test_support::ModuleSession {
   // Waits for `count` title commands, stops the service and gives the order
   // name that each command's record carries (see NewOrderNamed).
   std::vector<std::string> SentOrders(size_t count);
+  // Delivers the order `name` from a host thread of its own: the call
+  // returns 0 and leaves the host's floating-point state as it found it.
+  void DeliverFromAnotherThread(std::u16string_view name);
 };
 
 }  // namespace reliability

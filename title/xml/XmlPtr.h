@@ -2,6 +2,7 @@
 // Ownership of libxml2 and libxslt handles: one deleter per kind.
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+#include <libxml/xpath.h>
 #include <libxslt/security.h>
 #include <libxslt/transform.h>
 #include <libxslt/xsltInternals.h>
@@ -38,6 +39,15 @@ struct AttachedNodeDeleter {
 struct BufferDeleter {
   void operator()(xmlBuffer* p) const { xmlBufferFree(p); }
 };
+struct XPathCompExprDeleter {
+  void operator()(xmlXPathCompExpr* p) const { xmlXPathFreeCompExpr(p); }
+};
+struct XPathContextDeleter {
+  void operator()(xmlXPathContext* p) const { xmlXPathFreeContext(p); }
+};
+struct XPathObjectDeleter {
+  void operator()(xmlXPathObject* p) const { xmlXPathFreeObject(p); }
+};
 
 using DocPtr = std::unique_ptr<xmlDoc, DocDeleter>;
 using CharPtr = std::unique_ptr<xmlChar, CharDeleter>;
@@ -47,6 +57,9 @@ using StylesheetPtr = std::unique_ptr<xsltStylesheet, StylesheetDeleter>;
 using TransformCtxtPtr = std::unique_ptr<xsltTransformContext, TransformCtxtDeleter>;
 using SecurityPrefsPtr = std::unique_ptr<xsltSecurityPrefs, SecurityPrefsDeleter>;
 using BufferPtr = std::unique_ptr<xmlBuffer, BufferDeleter>;
+using XPathCompExprPtr = std::unique_ptr<xmlXPathCompExpr, XPathCompExprDeleter>;
+using XPathContextPtr = std::unique_ptr<xmlXPathContext, XPathContextDeleter>;
+using XPathObjectPtr = std::unique_ptr<xmlXPathObject, XPathObjectDeleter>;
 // Must end before the tree it is part of.
 using AttachedNodePtr = std::unique_ptr<xmlNode, AttachedNodeDeleter>;
 

@@ -66,16 +66,7 @@ std::string Field(xmlNode* node, const char* name) {
   return field ? TextOf(field->children) : "";
 }
 
-struct CompiledDeleter {
-  void operator()(xmlXPathCompExpr* p) const { xmlXPathFreeCompExpr(p); }
-};
-struct ContextDeleter {
-  void operator()(xmlXPathContext* p) const { xmlXPathFreeContext(p); }
-};
-struct ObjectDeleter {
-  void operator()(xmlXPathObject* p) const { xmlXPathFreeObject(p); }
-};
-using ObjectPtr = std::unique_ptr<xmlXPathObject, ObjectDeleter>;
+using ObjectPtr = xml::XPathObjectPtr;
 
 // The paths of the stylesheets, evaluated by libxml2's XPath on the order
 // document, so that the report reads what the titles read: a value of a
@@ -86,8 +77,8 @@ using ObjectPtr = std::unique_ptr<xmlXPathObject, ObjectDeleter>;
 // of a scope: a new context registers every function of XPath again, and the
 // same few paths are read of every document.
 struct XPathScope::State {
-  std::unique_ptr<xmlXPathContext, ContextDeleter> context{xmlXPathNewContext(nullptr)};
-  std::map<const char*, std::unique_ptr<xmlXPathCompExpr, CompiledDeleter>> compiled;
+  xml::XPathContextPtr context{xmlXPathNewContext(nullptr)};
+  std::map<const char*, xml::XPathCompExprPtr> compiled;
 };
 
 namespace {

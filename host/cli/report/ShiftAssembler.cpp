@@ -13,6 +13,16 @@ constexpr size_t kMaxHeld = 1000;
 // How many entries a failure waits for its error report's line.
 constexpr uint64_t kReportWindow = 64;
 
+// A row of one log line: its place, its time and the cause of its note.
+ShiftRow RowOf(RowKind kind, const LogEntry& e) {
+  ShiftRow row;
+  row.kind = kind;
+  row.place = e.place;
+  row.logTime = e.logTime;
+  row.cause = NoteCause::Of(e);
+  return row;
+}
+
 }  // namespace
 
 void ShiftAssembler::Add(LogEntry&& e) {
@@ -27,12 +37,8 @@ void ShiftAssembler::Add(LogEntry&& e, XmlFacts&& xml) {
     // next text is not taken for it; the unreadable row follows its command.
     if (command_ && expect_ != Expect::Nothing && !e.text.empty() && e.text[0] == '<')
       expect_ = expect_ == Expect::Title ? Expect::Record : Expect::Nothing;
-    ShiftRow row;
-    row.kind = RowKind::Unreadable;
-    row.place = e.place;
-    row.logTime = e.logTime;
+    ShiftRow row = RowOf(RowKind::Unreadable, e);
     row.notes = {std::move(e.reason)};
-    row.cause = NoteCause::Of(e);
     row.logText = std::move(e.text);
     Hold(std::move(row));
     Release(false);
@@ -83,11 +89,7 @@ void ShiftAssembler::Add(LogEntry&& e, XmlFacts&& xml) {
     case LogLineKind::Failure:
     case LogLineKind::ReceiveFailed:
     case LogLineKind::HostCallDropped: {
-      ShiftRow row;
-      row.kind = RowKind::Failure;
-      row.place = e.place;
-      row.logTime = e.logTime;
-      row.cause = NoteCause::Of(e);
+      ShiftRow row = RowOf(RowKind::Failure, e);
       // The sender reports its code for the document it was processing.
       if (e.kind == LogLineKind::Failure && e.code == kDocumentFailedCode && document_ && !command_) {
         row.facts = std::move(*document_);
@@ -111,12 +113,8 @@ void ShiftAssembler::Add(LogEntry&& e, XmlFacts&& xml) {
           return;
         }
       }
-      ShiftRow row;
-      row.kind = RowKind::Failure;
-      row.place = e.place;
-      row.logTime = e.logTime;
+      ShiftRow row = RowOf(RowKind::Failure, e);
       row.notes = {std::move(e.text)};
-      row.cause = NoteCause::Of(e);
       Hold(std::move(row));
       break;
     }
